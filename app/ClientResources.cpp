@@ -1,10 +1,10 @@
 #include "app/ClientResources.h"
 
 #include "app/AppCommands.h"
-#include "bkwin/BkFontPool.h"
-#include "bkwin/BkSkinPool.h"
-#include "bkwin/BkString.h"
-#include "bkwin/BkStylePool.h"
+#include "bkwin/resources/BkFontPool.h"
+#include "bkwin/resources/BkString.h"
+#include "bkwin/skins/BkSkinPool.h"
+#include "bkwin/skins/BkStylePool.h"
 
 namespace {
 

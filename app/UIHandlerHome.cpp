@@ -3,9 +3,9 @@
 #include "app/AppCommands.h"
 #include "app/AppMessages.h"
 #include "app/VistrelMainWnd.h"
-#include "bkwin/BkElementNotify.h"
-#include "bkwin/BkString.h"
-#include "capture/CameraManager.h"
+#include "bkwin/elements/BkElementNotify.h"
+#include "bkwin/resources/BkString.h"
+#include "capture/pipeline/CameraManager.h"
 #include "update/ClientMain.h"
 #include "update/Packets/httpurl.pb.h"
 

@@ -1,6 +1,6 @@
 #include "app/UITaskRunner.h"
 
-#include "app/SentMessageWait.h"
+#include "platform/core/SentMessageWait.h"
 
 CUITaskRunner::~CUITaskRunner() {
     Stop();

@@ -5,7 +5,7 @@
 // line of the picture, as a bottom-up bitmap expects.
 #pragma once
 
-#include "capture/FrameWorkItem.h"
+#include "capture/pipeline/FrameWorkItem.h"
 
 #include <opencv2/core.hpp>
 

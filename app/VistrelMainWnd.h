@@ -8,9 +8,9 @@
 #include "app/UIHandler.h"
 #include "app/UIHandlerHome.h"
 #include "app/UITaskRunner.h"
-#include "bkwin/BkDialogImpl.h"
-#include "bkwin/BkMsgBox.h"
-#include "bkwin/BkRoundRectFrame.h"
+#include "bkwin/dialog/BkDialogImpl.h"
+#include "bkwin/dialog/BkMsgBox.h"
+#include "bkwin/elements/BkRoundRectFrame.h"
 #include "settings/UIHandlerSetting.h"
 
 #include "platform/draw/Icon.h"

@@ -4,9 +4,9 @@
 #include "app/ClientResources.h"
 #include "app/SingleInstance.h"
 #include "app/VistrelMainWnd.h"
-#include "bkwin/BkMsgBox.h"
-#include "bkwin/BkStartup.h"
-#include "bkwin/BkString.h"
+#include "bkwin/dialog/BkMsgBox.h"
+#include "bkwin/resources/BkStartup.h"
+#include "bkwin/resources/BkString.h"
 
 #include "platform/controls/StandardClasses.h"
 #include "platform/x11/X11Backend.h"

@@ -1,6 +1,6 @@
 #include "settings/RecordingFolder.h"
 
-#include "app/Log.h"
+#include "log/Log.h"
 #include "settings/ReplaceFileContents.h"
 #include "settings/TextEncoding.h"
 

@@ -1,8 +1,8 @@
 #include "settings/UIHandlerSetting.h"
 
-#include "bkwin/BkDialogHost.h"
-#include "bkwin/BkElementNotify.h"
-#include "bkwin/BkMsgBox.h"
+#include "bkwin/dialog/BkDialogHost.h"
+#include "bkwin/dialog/BkMsgBox.h"
+#include "bkwin/elements/BkElementNotify.h"
 #include "settings/DefaultVideoFolder.h"
 
 #include "platform/base/Utf8.h"

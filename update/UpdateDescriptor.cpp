@@ -1,6 +1,6 @@
 #include "update/UpdateDescriptor.h"
 
-#include "bkwin/BkMarkupText.h"
+#include "bkwin/resources/BkMarkupText.h"
 #include "platform/base/Utf8.h"
 
 #include <json/json.h>

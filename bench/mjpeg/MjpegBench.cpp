@@ -2,9 +2,9 @@
 // as webcams send it) into the BGR frame the pipeline takes, next to copying an uncompressed
 // frame, which is all a camera streaming BGR24 costs. Two pictures: the emulated webcam's (flat
 // areas, compresses well) and a textured one with sensor-like noise (what a real scene gives).
-#include "capture/EmulatedPicture.h"
-#include "capture/MjpegDecoder.h"
-#include "capture/MjpegEncoder.h"
+#include "capture/devices/MjpegDecoder.h"
+#include "capture/emulated/EmulatedPicture.h"
+#include "capture/emulated/MjpegEncoder.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>

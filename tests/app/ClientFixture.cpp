@@ -1,9 +1,9 @@
 #include "ClientFixture.h"
 
 #include "app/ClientResources.h"
-#include "app/Log.h"
-#include "bkwin/BkStartup.h"
-#include "capture/CameraSource.h"
+#include "bkwin/resources/BkStartup.h"
+#include "capture/sources/CameraSource.h"
+#include "log/Log.h"
 
 #include "platform/core/Backend.h"
 #include "platform/core/Window.h"

@@ -7,8 +7,8 @@
 
 #include "app/AppCommands.h"
 #include "app/AppMessages.h"
-#include "capture/CameraManager.h"
-#include "capture/CameraSource.h"
+#include "capture/pipeline/CameraManager.h"
+#include "capture/sources/CameraSource.h"
 #include "settings/RecordingFolder.h"
 #include "settings/TextEncoding.h"
 

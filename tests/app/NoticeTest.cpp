@@ -6,7 +6,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppMessages.h"
-#include "bkwin/BkString.h"
+#include "bkwin/resources/BkString.h"
 
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Window.h"

@@ -2,9 +2,9 @@
 
 #include "app/AppMessages.h"
 #include "app/MainWindowHandle.h"
-#include "app/SentMessageWait.h"
 #include "app/UINotifyTask.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/core/SentMessageWait.h"
 #include "platform/core/Timer.h"
 #include "platform/core/Window.h"
 #include "tests/support/TestWindow.h"

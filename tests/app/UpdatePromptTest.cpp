@@ -5,7 +5,7 @@
 
 #include "app/AppCommands.h"
 #include "app/UIHandler.h"
-#include "bkwin/BkRichText.h"
+#include "bkwin/elements/BkRichText.h"
 
 #include "platform/core/Paint.h"
 #include "platform/core/Window.h"

@@ -4,8 +4,8 @@
 
 #include "BkTestSurface.h"
 
-#include "bkwin/BkElementFactory.h"
-#include "bkwin/BkSkinBase.h"
+#include "bkwin/elements/BkElementFactory.h"
+#include "bkwin/skins/BkSkinBase.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -3,10 +3,10 @@
 // its client area on the headless screen.
 #pragma once
 
-#include "bkwin/BkDialogImpl.h"
-#include "bkwin/BkElementNotify.h"
-#include "bkwin/BkResource.h"
-#include "bkwin/BkRoundRectFrame.h"
+#include "bkwin/dialog/BkDialogImpl.h"
+#include "bkwin/elements/BkElementNotify.h"
+#include "bkwin/elements/BkRoundRectFrame.h"
+#include "bkwin/resources/BkResource.h"
 #include "platform/core/Input.h"
 #include "platform/core/PaintDC.h"
 #include "platform/core/headless/HeadlessScreen.h"

@@ -2,7 +2,7 @@
 // records how the real-window walk reaches it.
 #pragma once
 
-#include "bkwin/BkDialog.h"
+#include "bkwin/elements/BkDialog.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Every framework test program starts the way the program does: the framework's start-up
 // settings are made once for the process before any test runs, so no result depends on the
 // order in which the suites run.
-#include "bkwin/BkStartup.h"
+#include "bkwin/resources/BkStartup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "H264Decoding.h"
 #include "TestFrames.h"
-#include "capture/StreamEncoder.h"
+#include "capture/pipeline/StreamEncoder.h"
 
 #include <unistd.h>
 

@@ -2,7 +2,7 @@
 // WM_VIDEO_FRAME item, WM_NO_CAMERA and WM_STREAM_FILE_FAILED it receives.
 #pragma once
 
-#include "capture/FrameWorkItem.h"
+#include "capture/pipeline/FrameWorkItem.h"
 #include "tests/support/WaitUntil.h"
 
 #include <opencv2/core.hpp>

@@ -1,6 +1,6 @@
 #include "SessionFixture.h"
 
-#include "app/Log.h"
+#include "log/Log.h"
 
 #include <unistd.h>
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "H264Decoding.h"
-#include "capture/CameraSource.h"
-#include "capture/WallClock.h"
+#include "capture/pipeline/WallClock.h"
+#include "capture/sources/CameraSource.h"
 
 #include <gtest/gtest.h>
 

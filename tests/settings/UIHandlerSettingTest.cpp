@@ -5,7 +5,7 @@
 #include "tests/support/ModalScript.h"
 
 #include "app/AppCommands.h"
-#include "bkwin/BkDialogImpl.h"
+#include "bkwin/dialog/BkDialogImpl.h"
 #include "settings/DefaultVideoFolder.h"
 #include "settings/TextEncoding.h"
 #include "settings/UIHandlerSetting.h"

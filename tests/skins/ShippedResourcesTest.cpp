@@ -1,15 +1,15 @@
 // Checks the shipped resource set against what the program relies on: every XML parses, the
 // string table, skin list and style list hold their rows, the images have the sizes, depths
 // and transparency the skins expect, and the layouts hold the elements the dialogs look up.
-#include "bkwin/BkBmpPool.h"
-#include "bkwin/BkFontPool.h"
-#include "bkwin/BkIconPool.h"
-#include "bkwin/BkPngPool.h"
-#include "bkwin/BkResource.h"
-#include "bkwin/BkResourceTable.h"
-#include "bkwin/BkSkinPool.h"
-#include "bkwin/BkString.h"
-#include "bkwin/BkStylePool.h"
+#include "bkwin/resources/BkBmpPool.h"
+#include "bkwin/resources/BkFontPool.h"
+#include "bkwin/resources/BkIconPool.h"
+#include "bkwin/resources/BkPngPool.h"
+#include "bkwin/resources/BkResource.h"
+#include "bkwin/resources/BkResourceTable.h"
+#include "bkwin/resources/BkString.h"
+#include "bkwin/skins/BkSkinPool.h"
+#include "bkwin/skins/BkStylePool.h"
 #include "platform/draw/Bitmap.h"
 
 #include <gtest/gtest.h>

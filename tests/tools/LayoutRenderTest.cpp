@@ -1,6 +1,6 @@
 // The layout renderer run as a program: one picture per shipped layout at the dialog's size,
 // and the pictures of the about box and the update prompt checked at a few pixels.
-#include "bkwin/BkElementFactory.h"
+#include "bkwin/elements/BkElementFactory.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 #include "platform/draw/Shapes.h"

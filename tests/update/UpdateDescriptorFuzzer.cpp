@@ -3,7 +3,7 @@
 // and that the prompt's rich text lays out and paints.
 #include "update/UpdateDescriptor.h"
 
-#include "bkwin/BkRichText.h"
+#include "bkwin/elements/BkRichText.h"
 #include "platform/base/Utf8.h"
 #include "platform/draw/Gdi.h"
 

@@ -1,7 +1,7 @@
 #include "tools/layout-render/RenderJobs.h"
 
-#include "bkwin/BkResource.h"
-#include "bkwin/BkString.h"
+#include "bkwin/resources/BkResource.h"
+#include "bkwin/resources/BkString.h"
 #include "platform/base/Utf8.h"
 
 #include <tinyxml.h>

@@ -2,7 +2,7 @@
 // sample content filled in the way the program fills it.
 #pragma once
 
-#include "bkwin/BkDialogView.h"
+#include "bkwin/dialog/BkDialogView.h"
 
 #include <cstdint>
 #include <string>

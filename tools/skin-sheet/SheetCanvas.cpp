@@ -1,7 +1,7 @@
 #include "SheetCanvas.h"
 
-#include "bkwin/BkFontPool.h"
-#include "bkwin/BkSkinPool.h"
+#include "bkwin/resources/BkFontPool.h"
+#include "bkwin/skins/BkSkinPool.h"
 #include "platform/draw/Brush.h"
 #include "platform/draw/DrawText.h"
 #include "platform/draw/Shapes.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bkwin/BkSkinBase.h"
+#include "bkwin/skins/BkSkinBase.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/DeviceContext.h"
 

@@ -1,7 +1,7 @@
 #include "SheetMockups.h"
 
-#include "bkwin/BkResource.h"
-#include "bkwin/BkStates.h"
+#include "bkwin/resources/BkResource.h"
+#include "bkwin/resources/BkStates.h"
 #include "platform/draw/DrawText.h"
 #include "platform/draw/Icon.h"
 

@@ -1,6 +1,6 @@
 #include "RecorderOptions.h"
 
-#include "capture/CameraSource.h"
+#include "capture/sources/CameraSource.h"
 
 #include <cmath>
 #include <cstdlib>

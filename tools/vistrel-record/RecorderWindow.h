@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/VideoWallPicture.h"
-#include "capture/CameraManager.h"
+#include "capture/pipeline/CameraManager.h"
 
 #include <functional>
 

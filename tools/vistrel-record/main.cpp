@@ -5,9 +5,9 @@
 #include "RecorderWindow.h"
 #include "platform/controls/StandardClasses.h"
 
-#include "capture/CameraSource.h"
-#include "capture/StreamEncoder.h"
-#include "capture/TestCamera.h"
+#include "capture/emulated/TestCamera.h"
+#include "capture/pipeline/StreamEncoder.h"
+#include "capture/sources/CameraSource.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Timer.h"
 #include "platform/draw/image/PngWrite.h"

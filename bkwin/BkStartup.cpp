@@ -1,7 +1,0 @@
-#include "bkwin/BkStartup.h"
-
-#include <tinyxml.h>
-
-void BkInitFramework() {
-    TiXmlBase::SetCondenseWhiteSpace(false);
-}

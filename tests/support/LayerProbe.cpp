@@ -1,0 +1,2 @@
+// Compiled against one layer alone, including the header named by PROBE_HEADER.
+#include PROBE_HEADER
