@@ -1,5 +1,6 @@
 #include "log/Log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -61,14 +62,41 @@ void DropPartialCharacter(char* text, std::size_t length) {
     }
 }
 
-std::string UsualLogFolder() {
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path beside = program.parent_path() / "Log";
-        if (MakeWritableFolder(beside)) {
-            return beside.string();
+// A program run from its build tree logs beside itself: its folder belongs to the user running
+// it and a CMakeCache.txt stands in that folder or one above it. An installed program (under
+// /usr, or in a folder of another user, also when run as root) writes nothing beside itself.
+bool IsRunFromBuildTree(const fs::path& folder) {
+    const std::string& text = folder.native();
+    struct stat status {};
+    if (text.empty() || text == "/usr" || text.starts_with("/usr/") ||
+        stat(text.c_str(), &status) != 0 || status.st_uid != geteuid()) {
+        return false;
+    }
+    for (fs::path above = folder;; above = above.parent_path()) {
+        std::error_code error;
+        if (fs::exists(above / "CMakeCache.txt", error)) {
+            return true;
         }
+        if (above == above.parent_path()) {
+            return false;
+        }
+    }
+}
+
+// "Log" beside the program when it runs from its build tree, else empty. The program does not
+// move while it runs: decided once.
+const fs::path& BesideProgram() {
+    static const fs::path beside = [] {
+        std::error_code error;
+        const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+        return !error && IsRunFromBuildTree(folder) ? folder / "Log" : fs::path();
+    }();
+    return beside;
+}
+
+std::string UsualLogFolder() {
+    if (const fs::path& beside = BesideProgram(); !beside.empty() && MakeWritableFolder(beside)) {
+        return beside.string();
     }
     const fs::path state = StateFolder();
     if (state.empty()) {

@@ -1,6 +1,7 @@
-// The daily diagnostic log: one file per local calendar day in a folder "Log" beside the
-// program (or the user's state folder when that one cannot be created), one time-stamped line
-// per call. Callable from any thread.
+// The daily diagnostic log: one file per local calendar day, one time-stamped line per call,
+// in a folder "Log" beside a program run from its build tree, else (an installed program, or
+// a folder that cannot be created there) in $XDG_STATE_HOME/vistrel/Log. Callable from any
+// thread.
 #pragma once
 
 #include <ctime>

@@ -1,5 +1,7 @@
 #include "settings/DefaultVideoFolder.h"
 
+#include "settings/UserConfigFolder.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -12,10 +14,7 @@ std::string Environment(const char* name) {
 
 // Reads XDG_VIDEOS_DIR="$HOME/..." (or an absolute path) from a user-dirs.dirs file.
 std::string VideosFromUserDirs(const std::string& home) {
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty() && !home.empty()) {
-        config = home + "/.config";
-    }
+    const std::string config = UserConfigFolder();
     if (config.empty()) {
         return {};
     }

@@ -3,12 +3,18 @@
 #include "log/Log.h"
 #include "settings/ReplaceFileContents.h"
 #include "settings/TextEncoding.h"
+#include "settings/UserConfigFolder.h"
 
 #include <tinyxml.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,13 +28,16 @@ constexpr off_t kMaxSettingFileSize = 1 << 20;
 // up to the character's length): the text read is followed by this many zero bytes.
 constexpr std::size_t kReaderPadding = 8;
 
+enum class Owner { Anyone, User };
+
 // Reads and parses the settings file. Only a regular file is read: a folder or a device of
 // that name would read as a file of endless length.
-bool LoadSettingFile(TiXmlDocument& document, const std::string& path) {
+bool LoadSettingFile(TiXmlDocument& document, const std::string& path, Owner owner) {
     const std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path.c_str(), "rb"));
     struct stat status {};
     if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > kMaxSettingFileSize) {
+        status.st_size > kMaxSettingFileSize ||
+        (owner == Owner::User && status.st_uid != geteuid())) {
         return false;
     }
     std::string text(std::size_t(status.st_size), '\0');
@@ -65,14 +74,44 @@ bool ReadsBackFolder(const std::string& text, const std::string& folder) {
     return value && folder == value;
 }
 
+// Creates the folder the file goes in, when missing. False, with the reason, when it cannot.
+bool MakeFolderOf(const std::string& path, std::string& error) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code failure;
+    if (!folder.empty()) {
+        fs::create_directories(folder, failure);
+    }
+    if (failure) {
+        error = "cannot create its folder: " + failure.message();
+    }
+    return !failure;
+}
+
 } // namespace
 
-CRecordingFolder::CRecordingFolder(std::string settingFile)
-    : m_settingFile(std::move(settingFile)) {}
+std::string CRecordingFolder::UserSettingFile() {
+    const std::string config = UserConfigFolder();
+    return config.empty() ? kSettingFileName : config + "/vistrel/" + kSettingFileName;
+}
+
+CRecordingFolder::CRecordingFolder() : CRecordingFolder(UserSettingFile(), kSettingFileName) {}
+
+CRecordingFolder::CRecordingFolder(std::string settingFile, std::string earlierFile)
+    : m_settingFile(std::move(settingFile)), m_earlierFile(std::move(earlierFile)) {}
+
+bool CRecordingFolder::LoadDocument(TiXmlDocument& document) const {
+    std::error_code error;
+    // Anything standing at the settings file's name, even a broken link, is the settings file.
+    if (m_earlierFile.empty() ||
+        fs::symlink_status(m_settingFile, error).type() != fs::file_type::not_found) {
+        return LoadSettingFile(document, m_settingFile, Owner::Anyone);
+    }
+    return LoadSettingFile(document, m_earlierFile, Owner::User);
+}
 
 bool CRecordingFolder::Load() {
     TiXmlDocument document;
-    if (!LoadSettingFile(document, m_settingFile)) {
+    if (!LoadDocument(document)) {
         return false;
     }
     const TiXmlElement* root = document.FirstChildElement();
@@ -90,7 +129,7 @@ CRecordingFolder::WriteResult CRecordingFolder::WriteFolder() {
     std::string text;
     bool updated = false;
     TiXmlDocument document;
-    if (LoadSettingFile(document, m_settingFile)) {
+    if (LoadDocument(document)) {
         TiXmlElement* root = document.FirstChildElement();
         if (TiXmlElement* element = root ? root->FirstChildElement() : nullptr) {
             element->SetAttribute("value", folder.c_str());
@@ -104,7 +143,7 @@ CRecordingFolder::WriteResult CRecordingFolder::WriteFolder() {
         text = Printed(FreshDocument(folder));
     }
     std::string error;
-    if (!ReplaceFileContents(m_settingFile, text, &error)) {
+    if (!MakeFolderOf(m_settingFile, error) || !ReplaceFileContents(m_settingFile, text, &error)) {
         LogMessage("Could not write %s (%s)\n", m_settingFile.c_str(), error.c_str());
         return WriteResult::Failed;
     }

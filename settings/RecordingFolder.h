@@ -1,5 +1,6 @@
 // The recording folder, the client's one setting: held in memory for the settings tab and the
-// capture threads, and kept in the XML settings file "setting.xml" in the current directory:
+// capture threads, and kept in the user's XML settings file, "vistrel/setting.xml" in the
+// user's configuration folder, which the client and vistrel-record share:
 //   <?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
 //   <Setting><VideoPath value="/home/me/Videos" /></Setting>
 // The file is read by position (the root's first child element), whatever the names are.
@@ -10,11 +11,23 @@
 #include <mutex>
 #include <string>
 
+class TiXmlDocument;
+
 class CRecordingFolder {
 public:
     static constexpr const char* kSettingFileName = "setting.xml";
 
-    explicit CRecordingFolder(std::string settingFile = kSettingFileName);
+    // $XDG_CONFIG_HOME/vistrel/setting.xml (see UserConfigFolder); "setting.xml" in the current
+    // directory when no configuration folder is known.
+    static std::string UserSettingFile();
+
+    // The user's settings file, taking over a "setting.xml" in the current directory (where
+    // earlier versions kept it) until the user's file exists.
+    CRecordingFolder();
+    // The settings file `settingFile`. While it does not exist, `earlierFile` (when given) is
+    // read in its place, if it belongs to the user running the program (so that a file planted
+    // in a shared folder is not taken), and the next write creates `settingFile`.
+    explicit CRecordingFolder(std::string settingFile, std::string earlierFile = {});
 
     // Reads the folder from the settings file. True when a value was read; a missing or
     // unreadable file, or one without the element, leaves the folder as it is, and an element
@@ -29,7 +42,8 @@ public:
         Failed,
     };
     // Writes the folder into the settings file, replacing it whole, so that a crash or a full
-    // disk during the write never loses the folder saved before.
+    // disk during the write never loses the folder saved before. The file's folder is created
+    // when missing; an earlier file read in its place is updated into the settings file.
     WriteResult WriteFolder();
 
     // A copy of the folder; empty until loaded or set. Safe from any thread.
@@ -37,7 +51,11 @@ public:
     void SetVideoPath(const WString& folder);
 
 private:
+    // Parses the settings file, or the earlier file while the settings file does not exist.
+    bool LoadDocument(TiXmlDocument& document) const;
+
     std::string m_settingFile;
+    std::string m_earlierFile;
     mutable std::mutex m_lock;
     WString m_folder; // guarded by m_lock
 };

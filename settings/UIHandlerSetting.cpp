@@ -8,6 +8,8 @@
 #include "platform/base/Utf8.h"
 #include "platform/shell/BrowseForFolder.h"
 
+CUIHandlerSetting::CUIHandlerSetting(CBkDialogHost& dialog) : m_dialog(dialog) {}
+
 CUIHandlerSetting::CUIHandlerSetting(CBkDialogHost& dialog, std::string settingFile)
     : m_dialog(dialog), m_folder(std::move(settingFile)) {}
 

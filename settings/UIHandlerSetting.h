@@ -13,9 +13,11 @@ class CBkDialogHost;
 
 class CUIHandlerSetting {
 public:
-    // `dialog` is the main window, whose view holds the tab's elements.
-    explicit CUIHandlerSetting(CBkDialogHost& dialog,
-                               std::string settingFile = CRecordingFolder::kSettingFileName);
+    // `dialog` is the main window, whose view holds the tab's elements. The folder is kept in
+    // the user's settings file.
+    explicit CUIHandlerSetting(CBkDialogHost& dialog);
+    // The same, with the folder kept in `settingFile`.
+    CUIHandlerSetting(CBkDialogHost& dialog, std::string settingFile);
 
     // Reads the settings file and shows the folder in use: the saved one, else the default
     // videos folder.

@@ -65,6 +65,7 @@ void ClientTest::SetUp() {
     std::filesystem::remove_all(m_directory);
     std::filesystem::create_directories(m_directory);
     std::filesystem::current_path(m_directory);
+    m_configHome.emplace("XDG_CONFIG_HOME", (m_directory / "config").c_str());
     SetLogFolderOverride((m_directory / "Log").string());
     SetCameraListOverride(std::string());
 }
@@ -73,6 +74,7 @@ void ClientTest::TearDown() {
     CloseMainWindow();
     SetCameraListOverride(std::nullopt);
     SetLogFolderOverride(std::nullopt);
+    m_configHome.reset();
     std::filesystem::current_path(m_previousDirectory);
     std::error_code ignored;
     std::filesystem::remove_all(m_directory, ignored);

@@ -1,7 +1,7 @@
 // Test helpers for the client on the headless screen: a desktop whose work area and system tray
 // each test chooses, the program's resources loaded once, and a fixture that opens the main
-// window in a scratch current directory (where "setting.xml" goes) without cameras and with an
-// update host that answers nothing.
+// window in a scratch current directory, with a configuration folder of its own (where
+// "vistrel/setting.xml" goes), without cameras and with an update host that answers nothing.
 #pragma once
 
 #include "app/VistrelMainWnd.h"
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The headless screen, 1280 x 800, with a work area and a tray of the test's choosing. Touched
 // on the test's thread only.
@@ -57,5 +58,6 @@ protected:
 
 private:
     std::filesystem::path m_previousDirectory;
+    std::optional<CScopedEnvironment> m_configHome;
     CScopedEnvironment m_updateAddress{"VISTREL_UPDATE_URL", "http://127.0.0.1:9/vistrelUpdate.js"};
 };

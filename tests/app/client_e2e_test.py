@@ -171,7 +171,7 @@ class ClientTest(unittest.TestCase):
         with self.step("set-path"):
             self.click_in(main, SET_PATH)
             box = self.new_window(client, known, "the confirmation box")
-            setting = os.path.join(self.client.cwd, "setting.xml")
+            setting = os.path.join(self.client.home, ".config", "vistrel", "setting.xml")
             wait_until(lambda: os.path.exists(setting), 5, "setting.xml")
             with open(setting, encoding="utf-8") as text:
                 self.assertIn(archive, text.read())

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,6 +18,13 @@ std::string ReadAll(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::tm Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
 }
 
 // Each test logs into a folder of its own: the tests of this program run in parallel processes.
@@ -35,12 +43,7 @@ protected:
     }
 
     // Today's log file.
-    std::string Logged() const {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return ReadAll((m_folder / LogFileName(local)).string());
-    }
+    std::string Logged() const { return ReadAll((m_folder / LogFileName(Today())).string()); }
 
     std::filesystem::path m_folder;
 };
@@ -63,6 +66,77 @@ TEST(LogFolder, IsTheFolderLogBesideTheProgram) {
     const auto program = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(LogFolder(), (program.parent_path() / "Log").string());
     EXPECT_TRUE(std::filesystem::is_directory(LogFolder()));
+}
+
+namespace {
+
+// Runs the probe program with `environment` (shell assignments) before it; answers the log
+// folder it printed, or "" when it failed.
+std::string ProbeLogFolder(const std::filesystem::path& program, const std::string& environment) {
+    const std::string command = environment + " timeout 20 '" + program.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return {};
+    }
+    char line[4096] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pclose(pipe) != 0 || !read) {
+        return {};
+    }
+    std::string folder = line;
+    if (!folder.empty() && folder.back() == '\n') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+} // namespace
+
+TEST(LogFolder, IsBesideTheProgramOnlyInItsBuildTree) {
+    namespace fs = std::filesystem;
+    const fs::path built = LOG_FOLDER_PROBE;
+    const fs::path scratch =
+        fs::temp_directory_path() / ("vistrel-log-probe-" + std::to_string(::getpid()));
+    // In the build tree, in a folder that another user owns (as an installed program is for
+    // root too; only root can give a folder away).
+    const fs::path foreign = built.parent_path() / ("probe-foreign-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::remove_all(foreign);
+    struct {
+        const char* name;
+        fs::path program;
+        std::string environment;
+        fs::path expected;
+    } cases[] = {
+        {"run from its build tree", built, "XDG_STATE_HOME=" + (scratch / "state").string(),
+         built.parent_path() / "Log"},
+        {"installed", scratch / "usr" / "bin" / "probe",
+         "XDG_STATE_HOME=" + (scratch / "state").string(), scratch / "state" / "vistrel" / "Log"},
+        {"installed, without XDG_STATE_HOME", scratch / "usr" / "bin" / "probe",
+         "unset XDG_STATE_HOME; HOME=" + (scratch / "home").string(),
+         scratch / "home" / ".local" / "state" / "vistrel" / "Log"},
+        {"in another user's folder", foreign / "probe",
+         "XDG_STATE_HOME=" + (scratch / "state").string(), scratch / "state" / "vistrel" / "Log"},
+    };
+    for (const auto& c : cases) {
+        if (c.program.parent_path() == foreign && ::geteuid() != 0) {
+            continue;
+        }
+        if (c.program != built && !fs::exists(c.program)) {
+            fs::create_directories(c.program.parent_path());
+            fs::copy_file(built, c.program);
+        }
+        if (c.program.parent_path() == foreign) {
+            ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+        }
+        EXPECT_EQ(ProbeLogFolder(c.program, c.environment), c.expected.string()) << c.name;
+        EXPECT_FALSE(ReadAll((c.expected / LogFileName(Today())).string()).empty()) << c.name;
+        if (c.program != built) {
+            EXPECT_FALSE(fs::exists(c.program.parent_path() / "Log")) << c.name;
+        }
+    }
+    fs::remove_all(scratch);
+    fs::remove_all(foreign);
 }
 
 TEST_F(LogTest, FirstLineOfTheDayCreatesTheFolderAndTheDaysFile) {

@@ -1,6 +1,7 @@
 #include "settings/RecordingFolder.h"
 
 #include "settings/TextEncoding.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -8,7 +9,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -224,11 +227,13 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
     EXPECT_TRUE(fs::is_directory(fs::path(m_file) / "kept"));
     EXPECT_TRUE(OtherFiles().empty());
 
-    // No file can be created where the settings file should be.
-    CRecordingFolder nowhere((m_folder / "missing" / "setting.xml").string());
+    // No file can be created where the settings file should be: a file stands where its
+    // folder would be created.
+    std::ofstream(m_folder / "blocked") << "in the way";
+    CRecordingFolder nowhere((m_folder / "blocked" / "vistrel" / "setting.xml").string());
     nowhere.SetVideoPath(L"/x");
     EXPECT_EQ(nowhere.WriteFolder(), CRecordingFolder::WriteResult::Failed);
-    EXPECT_FALSE(fs::exists(m_folder / "missing"));
+    EXPECT_TRUE(fs::is_regular_file(m_folder / "blocked"));
 }
 
 TEST_F(RecordingFolderTest, ASavedFileKeepsItsPermissionsAndLeavesNoTemporaryFile) {
@@ -245,4 +250,121 @@ TEST_F(RecordingFolderTest, ASavedFileKeepsItsPermissionsAndLeavesNoTemporaryFil
     EXPECT_EQ(fs::status(m_file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(OtherFiles().empty());
+}
+
+TEST(UserSettingFile, IsInTheUsersConfigurationFolder) {
+    const struct {
+        const char* configHome; // null: unset
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/srv/config", "/home/tester", "/srv/config/vistrel/setting.xml"},
+        {nullptr, "/home/tester", "/home/tester/.config/vistrel/setting.xml"},
+        {"", "/home/tester", "/home/tester/.config/vistrel/setting.xml"},
+        // A relative XDG_CONFIG_HOME is not used.
+        {"config", "/home/tester", "/home/tester/.config/vistrel/setting.xml"},
+        // Nothing known: the current directory, where earlier versions kept the file.
+        {nullptr, nullptr, "setting.xml"},
+    };
+    for (const auto& c : cases) {
+        const CScopedEnvironment configHome("XDG_CONFIG_HOME", c.configHome);
+        const CScopedEnvironment home("HOME", c.home);
+        EXPECT_EQ(CRecordingFolder::UserSettingFile(), c.expected)
+            << (c.configHome ? c.configHome : "unset");
+    }
+}
+
+namespace {
+
+// The user's settings file under a configuration folder of the test's own, with the program
+// started in another folder that may hold a "setting.xml" of an earlier version.
+class UserSettingFileTest : public RecordingFolderTest {
+protected:
+    void SetUp() override {
+        RecordingFolderTest::SetUp();
+        m_userFile = m_folder / "config" / "vistrel" / "setting.xml";
+        m_earlierFile = m_folder / "started-here" / "setting.xml";
+        fs::create_directories(m_earlierFile.parent_path());
+        m_previousDirectory = fs::current_path();
+        fs::current_path(m_earlierFile.parent_path());
+        m_configHome.emplace("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+    }
+    void TearDown() override {
+        m_configHome.reset();
+        fs::current_path(m_previousDirectory);
+        RecordingFolderTest::TearDown();
+    }
+
+    static void Write(const fs::path& file, const std::string& folder) {
+        std::ofstream(file, std::ios::binary)
+            << kDeclaration << "<Setting><VideoPath value=\"" << folder
+            << "\" /><Later value=\"kept\" /></Setting>\n";
+    }
+    // The folder a program started now would record into.
+    static WString FolderAtStart() {
+        CRecordingFolder folder;
+        folder.Load();
+        return folder.VideoPath();
+    }
+
+    std::optional<CScopedEnvironment> m_configHome;
+    fs::path m_userFile;
+    fs::path m_earlierFile;
+    fs::path m_previousDirectory;
+};
+
+} // namespace
+
+TEST_F(UserSettingFileTest, AnEarlierFileInTheCurrentDirectoryIsReadOnceAndSavedToTheNewPlace) {
+    EXPECT_EQ(CRecordingFolder::UserSettingFile(), m_userFile.string());
+    Write(m_earlierFile, "/srv/earlier");
+    EXPECT_EQ(FolderAtStart(), L"/srv/earlier");
+    EXPECT_FALSE(fs::exists(m_folder / "config"));
+
+    // The next save creates the folder and the file, keeping the file's other entries.
+    CRecordingFolder folder;
+    ASSERT_TRUE(folder.Load());
+    folder.SetVideoPath(L"/srv/chosen");
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
+    TiXmlDocument document(m_userFile.c_str());
+    ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
+    EXPECT_STREQ(document.RootElement()->FirstChildElement()->Attribute("value"), "/srv/chosen");
+    ASSERT_NE(document.RootElement()->FirstChildElement("Later"), nullptr);
+
+    // From then on the new file is the only one read, wherever the program starts.
+    Write(m_earlierFile, "/srv/planted");
+    EXPECT_EQ(FolderAtStart(), L"/srv/chosen");
+    fs::current_path(m_folder);
+    EXPECT_EQ(FolderAtStart(), L"/srv/chosen");
+}
+
+TEST_F(UserSettingFileTest, WithoutAnyFileTheFirstSaveCreatesTheFileInTheNewPlace) {
+    const CScopedEnvironment configHome("XDG_CONFIG_HOME", nullptr);
+    const CScopedEnvironment home("HOME", (m_folder / "home").c_str());
+    EXPECT_EQ(FolderAtStart(), L"");
+    CRecordingFolder folder;
+    folder.SetVideoPath(L"/srv/first");
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_TRUE(fs::is_regular_file(m_folder / "home" / ".config" / "vistrel" / "setting.xml"));
+    EXPECT_FALSE(fs::exists(m_earlierFile));
+    EXPECT_EQ(FolderAtStart(), L"/srv/first");
+}
+
+TEST_F(UserSettingFileTest, TheEarlierFileIsNotReadWhenTheNewOneExists) {
+    Write(m_earlierFile, "/srv/earlier");
+    fs::create_directories(m_userFile.parent_path());
+    // Even a damaged settings file is the user's: the folder is not taken from elsewhere.
+    std::ofstream(m_userFile) << "<Setting><VideoPath value=";
+    EXPECT_EQ(FolderAtStart(), L"");
+    Write(m_userFile, "/srv/user");
+    EXPECT_EQ(FolderAtStart(), L"/srv/user");
+}
+
+TEST_F(UserSettingFileTest, AnEarlierFileOfAnotherUserIsNotRead) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    Write(m_earlierFile, "/tmp/planted");
+    ASSERT_EQ(chown(m_earlierFile.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(FolderAtStart(), L"");
 }

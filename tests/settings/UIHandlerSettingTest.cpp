@@ -13,6 +13,7 @@
 #include "platform/core/Window.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -124,9 +125,10 @@ TEST_F(SettingsTabTest, AFolderTooShortOrAFileThatCannotBeWrittenIsRefused) {
     } cases[] = {
         {"one character", L"/", "setting.xml", L"视频路径不能为空！", L""},
         {"empty", L"", "setting.xml", L"视频路径不能为空！", L""},
-        {"file in a missing folder", L"/srv/videos", "missing/setting.xml", L"保存失败！",
+        {"file where its folder should be", L"/srv/videos", "blocked/setting.xml", L"保存失败！",
          L"/srv/videos"},
     };
+    std::ofstream(m_directory / "blocked") << "in the way";
     for (const auto& c : cases) {
         const std::string file = (m_directory / c.settingFile).string();
         CSettingsDialog& dialog = Open(file);

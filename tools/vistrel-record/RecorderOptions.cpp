@@ -12,7 +12,7 @@ const char* const kRecorderUsage =
     "                   test:frames=N, emulated, emulated:bus=N, emulated:unplug=N,\n"
     "                   /dev/videoN); default: $VISTREL_CAMERAS, else the devices\n"
     "  --folder DIR     recording folder (created if missing); default: the one in\n"
-    "                   setting.xml, else ~/Videos/Vistrel\n"
+    "                   ~/.config/vistrel/setting.xml, else ~/Videos/Vistrel\n"
     "  --seconds N      length of the session (default 10)\n"
     "  --wall FILE.png  write the last video wall picture\n";
 

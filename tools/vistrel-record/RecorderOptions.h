@@ -8,7 +8,7 @@
 struct RecorderOptions {
     // A camera list in the VISTREL_CAMERAS syntax; unset: the environment, else the devices.
     std::optional<std::string> cameras;
-    // Unset: the folder of setting.xml in the current directory, else the default videos folder.
+    // Unset: the folder of the user's settings file, else the default videos folder.
     std::optional<std::string> folder;
     double seconds = 10;
     // Where to write the last video wall picture as PNG; empty: nowhere.

@@ -53,9 +53,10 @@ std::string ShippedFontConfigPath() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const std::filesystem::path beside = exe.parent_path() / kConfigFileName;
-        if (std::filesystem::exists(beside, error)) {
-            return beside.string();
+        const std::filesystem::path installed =
+            exe.parent_path().parent_path() / "share" / "vistrel" / kConfigFileName;
+        if (std::filesystem::exists(installed, error)) {
+            return installed.string();
         }
     }
 #ifdef VISTREL_FONTCONFIG_SOURCE

@@ -24,5 +24,6 @@ struct CFaceSource {
 std::vector<CFaceSource> MatchFaces(const std::string& family, bool bold, bool italic);
 
 // The shipped configuration file that maps the skins' face names, as found at run time:
-// next to the program when installed, else in the source tree the program was built from.
+// in share/vistrel/ of the prefix the program is installed in (/usr/bin/vistrel reads
+// /usr/share/vistrel/vistrel-fonts.conf), else in the source tree the program was built from.
 std::string ShippedFontConfigPath();

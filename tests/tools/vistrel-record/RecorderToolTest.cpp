@@ -2,6 +2,7 @@
 #include "SessionFixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -16,11 +17,12 @@ struct ToolRun {
     std::string output;
 };
 
-// Runs the tool for at most a minute: `timeout` ends one that hangs, with status 124.
-ToolRun Record(const std::string& arguments) {
+// Runs the tool for at most a minute: `timeout` ends one that hangs, with status 124. `prefix`
+// is shell text put before the command (a change of folder, environment variables).
+ToolRun Record(const std::string& arguments, const std::string& prefix = "") {
     ToolRun run;
-    const std::string command =
-        "timeout -k 5 60 " + std::string(VISTREL_RECORD_PROGRAM) + " " + arguments + " 2>/dev/null";
+    const std::string command = prefix + "timeout -k 5 60 " + std::string(VISTREL_RECORD_PROGRAM) +
+                                " " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return run;
@@ -108,4 +110,30 @@ TEST_F(RecorderToolTest, ReportsFailuresInItsExitStatus) {
             << c.arguments;
     }
     EXPECT_EQ(Record("--help").status, 0);
+}
+
+TEST_F(RecorderToolTest, WithoutAFolderRecordsIntoTheFolderTheUsersSettingFileNames) {
+    const fs::path config = fs::path(Folder()) / "config";
+    const fs::path chosen = fs::path(Folder()) / "chosen";
+    // Started in another folder, which holds a settings file of its own that is not used.
+    const fs::path elsewhere = fs::path(Folder()) / "elsewhere";
+    for (const auto& folder : {config / "vistrel", chosen, elsewhere}) {
+        fs::create_directories(folder);
+    }
+    for (const auto& [file, folder] : {std::pair{config / "vistrel" / "setting.xml", chosen},
+                                       std::pair{elsewhere / "setting.xml", elsewhere / "no"}}) {
+        std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+                            << "<Setting><VideoPath value=\"" << folder.string()
+                            << "\" /></Setting>\n";
+    }
+
+    const ToolRun run =
+        Record("--cameras test --seconds 1",
+               "cd '" + elsewhere.string() + "' && XDG_CONFIG_HOME='" + config.string() + "' ");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto lines = CameraLines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_EQ(fs::path(lines.at(0).file).parent_path(), chosen);
+    EXPECT_GT(lines.at(0).bytes, 0u);
+    EXPECT_FALSE(fs::exists(elsewhere / "no"));
 }
