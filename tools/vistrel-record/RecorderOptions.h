@@ -10,6 +10,7 @@ struct RecorderOptions {
     std::optional<std::string> cameras;
     // Unset: the folder of the user's settings file, else the default videos folder.
     std::optional<std::string> folder;
+    // 0: until a termination signal.
     double seconds = 10;
     // Where to write the last video wall picture as PNG; empty: nowhere.
     std::string wallFile;
