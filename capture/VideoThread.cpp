@@ -2,12 +2,11 @@
 
 #include "capture/Dispatch.h"
 #include "capture/StreamFileName.h"
-#include "settings/DefaultVideoFolder.h"
+#include "settings/PrepareVideoFolder.h"
 #include "settings/RecordingFolder.h"
 #include "settings/TextEncoding.h"
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -84,15 +83,10 @@ bool CVideoThread::OpenSession(int cameraIndex) {
 
 std::string CVideoThread::BuildFileName(int cameraIndex) {
     const CRecordingFolder* folderSource = m_folder.load();
-    std::string folder = folderSource ? ToUtf8(folderSource->VideoPath()) : std::string();
+    const std::string folder =
+        PrepareVideoFolder(folderSource ? ToUtf8(folderSource->VideoPath()) : std::string());
     if (folder.empty()) {
-        // Without a home folder there is no default; the root of the file system is never one.
-        folder = DefaultVideoFolder();
-        if (folder.empty()) {
-            return {};
-        }
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        return {};
     }
     std::string name = UnusedStreamFileName(folder, cameraIndex, LocalTime(m_clock()));
     std::lock_guard lock(m_fileNameLock);
