@@ -31,12 +31,18 @@ public:
     // Writes the folder into the settings file, replacing it whole, so that a crash or a full
     // disk during the write never loses the folder saved before.
     WriteResult WriteFolder();
+    // Writes `folder` into the settings file as WriteFolder does, and only once it is written
+    // makes it the folder in use: a failed write changes neither the file nor the folder that
+    // recordings go to.
+    WriteResult SaveFolder(const WString& folder);
 
     // A copy of the folder; empty until loaded or set. Safe from any thread.
     WString VideoPath() const;
     void SetVideoPath(const WString& folder);
 
 private:
+    WriteResult Write(const std::string& folder);
+
     std::string m_settingFile;
     mutable std::mutex m_lock;
     WString m_folder; // guarded by m_lock

@@ -1,6 +1,7 @@
 // The settings tab on the headless screen with the program's layouts: the edit shows the saved
 // folder or the default one, "设置路径" writes the settings file and confirms it, and a folder
-// too short or a file that cannot be written is refused with its own message box.
+// too short or a file that cannot be written is refused with its own message box and changes
+// neither the file nor the folder recordings go to.
 #include "ClientFixture.h"
 #include "tests/support/ModalScript.h"
 
@@ -13,6 +14,7 @@
 #include "platform/core/Window.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -124,8 +126,7 @@ TEST_F(SettingsTabTest, AFolderTooShortOrAFileThatCannotBeWrittenIsRefused) {
     } cases[] = {
         {"one character", L"/", "setting.xml", L"视频路径不能为空！", L""},
         {"empty", L"", "setting.xml", L"视频路径不能为空！", L""},
-        {"file in a missing folder", L"/srv/videos", "missing/setting.xml", L"保存失败！",
-         L"/srv/videos"},
+        {"file in a missing folder", L"/srv/videos", "missing/setting.xml", L"保存失败！", L""},
     };
     for (const auto& c : cases) {
         const std::string file = (m_directory / c.settingFile).string();
@@ -135,6 +136,23 @@ TEST_F(SettingsTabTest, AFolderTooShortOrAFileThatCannotBeWrittenIsRefused) {
         EXPECT_EQ(dialog.handler.Folder().VideoPath(), c.inUse) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
     }
+}
+
+TEST_F(SettingsTabTest, AFailedSaveKeepsRecordingIntoTheFolderSavedBefore) {
+    const fs::path config = m_directory / "config";
+    fs::create_directories(config);
+    const std::string file = (config / "setting.xml").string();
+    CRecordingFolder before(file);
+    ASSERT_NE(before.SaveFolder(L"/srv/before"), CRecordingFolder::WriteResult::Failed);
+    CSettingsDialog& dialog = Open(file);
+    ASSERT_EQ(dialog.handler.Folder().VideoPath(), L"/srv/before");
+
+    // The settings file's folder is gone (a file stands in its place): nothing can be written.
+    fs::remove_all(config);
+    std::ofstream(config.string()) << "not a folder";
+    dialog.view.SetElementText(CUIHandlerSetting::kFolderEdit, L"/srv/after");
+    EXPECT_EQ(SaveAndReadTheBox(dialog), L"保存失败！");
+    EXPECT_EQ(dialog.handler.Folder().VideoPath(), L"/srv/before");
 }
 
 } // namespace
