@@ -216,6 +216,8 @@ class ClientTest(unittest.TestCase):
     def test_new_user_saves_the_folder_shown_and_records_into_it(self):
         client = self.client.start()
         main = main_window(self.client, client)
+        # Known before the confirmation box is looked for among the new windows.
+        wait_until(lambda: self.client.window(client, "", (320, 130)), 5, "the welcome notice")
         with self.step("set-path-on-the-folder-shown"):
             # The settings tab shows the default folder, which nothing has created yet.
             self.assertFalse(os.path.exists(self.client.default_folder))
