@@ -125,7 +125,18 @@ bool CRecordingFolder::Load() {
 }
 
 CRecordingFolder::WriteResult CRecordingFolder::WriteFolder() {
-    const std::string folder = ToUtf8(VideoPath());
+    return Write(ToUtf8(VideoPath()));
+}
+
+CRecordingFolder::WriteResult CRecordingFolder::SaveFolder(const WString& folder) {
+    const WriteResult result = Write(ToUtf8(folder));
+    if (result != WriteResult::Failed) {
+        SetVideoPath(folder);
+    }
+    return result;
+}
+
+CRecordingFolder::WriteResult CRecordingFolder::Write(const std::string& folder) {
     std::string text;
     bool updated = false;
     TiXmlDocument document;

@@ -45,6 +45,10 @@ public:
     // disk during the write never loses the folder saved before. The file's folder is created
     // when missing; an earlier file read in its place is updated into the settings file.
     WriteResult WriteFolder();
+    // Writes `folder` into the settings file as WriteFolder does, and only once it is written
+    // makes it the folder in use: a failed write changes neither the file nor the folder that
+    // recordings go to.
+    WriteResult SaveFolder(const WString& folder);
 
     // A copy of the folder; empty until loaded or set. Safe from any thread.
     WString VideoPath() const;
@@ -53,6 +57,7 @@ public:
 private:
     // Parses the settings file, or the earlier file while the settings file does not exist.
     bool LoadDocument(TiXmlDocument& document) const;
+    WriteResult Write(const std::string& folder);
 
     std::string m_settingFile;
     std::string m_earlierFile;

@@ -55,9 +55,9 @@ void CUIHandlerSetting::Save() {
         MsgBox(L"视频路径不能为空！", nullptr, 0, nullptr, owner);
         return;
     }
-    m_folder.SetVideoPath(folder);
-    // A write that failed leaves the saved folder as it was; the user is told, not thanked.
-    if (m_folder.WriteFolder() == CRecordingFolder::WriteResult::Failed) {
+    // A write that failed leaves the saved folder and the one in use as they were; the user is
+    // told, not thanked.
+    if (m_folder.SaveFolder(folder) == CRecordingFolder::WriteResult::Failed) {
         MsgBox(L"保存失败！", nullptr, 0, nullptr, owner);
         return;
     }

@@ -2,11 +2,10 @@
 
 #include "capture/pipeline/Dispatch.h"
 #include "capture/pipeline/StreamFileName.h"
-#include "settings/DefaultVideoFolder.h"
+#include "settings/PrepareVideoFolder.h"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
 namespace {
 
@@ -111,16 +110,10 @@ std::string CVideoThread::BuildFileName(int cameraIndex) {
     std::string folder;
     {
         std::lock_guard lock(m_fileNameLock);
-        folder = m_folder;
+        folder = PrepareVideoFolder(m_folder);
     }
     if (folder.empty()) {
-        // Without a home folder there is no default; the root of the file system is never one.
-        folder = DefaultVideoFolder();
-        if (folder.empty()) {
-            return {};
-        }
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        return {};
     }
     std::string name = UnusedStreamFileName(folder, cameraIndex, LocalTime(m_clock()));
     std::lock_guard lock(m_fileNameLock);

@@ -211,3 +211,15 @@ TEST_F(VideoThreadTest, EmptyRecordingFolderRecordsIntoTheUsersVideosFolder) {
     EXPECT_EQ(fs::path(m_slot.FileName()).parent_path(), fs::path(videos) / "Vistrel");
     EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 1u);
 }
+
+TEST_F(VideoThreadTest, ASavedFolderThatIsMissingIsCreatedWhenTheRecordingStarts) {
+    // Saved before it was ever recorded into: neither it nor its parent exists yet.
+    const std::string saved = Folder() + "/not yet/录像";
+    UseCameras("test:320x240,frames=2");
+    m_slot.SetSession(&m_dispatch, 0, 1, saved);
+    ASSERT_TRUE(m_slot.Start());
+    m_slot.Join();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(fs::path(m_slot.FileName()).parent_path(), fs::path(saved));
+    EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 1u);
+}
