@@ -6,6 +6,7 @@
 #include "bkwin/elements/BkElementNotify.h"
 #include "bkwin/resources/BkString.h"
 #include "capture/pipeline/CameraManager.h"
+#include "log/Log.h"
 #include "update/ClientMain.h"
 #include "update/Packets/httpurl.pb.h"
 
@@ -21,7 +22,11 @@ constexpr UINT kUpdateCheckDelayMs = 10000;
 } // namespace
 
 CUIHandlerHome::~CUIHandlerHome() {
-    CCameraManager::Instance()->StopAllAndWait(kExitWaitMs);
+    if (!CCameraManager::Instance()->StopAllAndWait(kExitWaitMs)) {
+        LogMessage("Exit: the recording did not finish within %u ms; files still open may lack "
+                   "their last frames\n",
+                   static_cast<unsigned>(kExitWaitMs));
+    }
 }
 
 void CUIHandlerHome::OnInit() {

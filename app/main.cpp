@@ -28,6 +28,12 @@ int main() {
         LogMessage("Signal %d: exiting\n", signal);
         PostMessage(MainWindowHandle(), WM_COMMAND, kCommandExit, 0);
     });
+    // A lost display (the X server ended, a remote session dropped) ends the client the same
+    // way, without touching X again, and with a status that tells it.
+    SetX11ConnectionLostHandler([] {
+        LogMessage("Lost the connection to the X display: finishing every file and exiting\n");
+        PostMessage(MainWindowHandle(), WM_COMMAND, kCommandExit, 0);
+    });
     if (!InstallX11Backend("vistrel")) {
         return 1;
     }
@@ -44,5 +50,5 @@ int main() {
         CVistrelMainWnd mainWnd;
         mainWnd.RunModal(nullptr);
     }
-    return 0;
+    return X11ConnectionLost() ? 1 : 0;
 }

@@ -62,6 +62,7 @@ void CCameraManager::StartAll() {
     if (m_cameraCount == 0) {
         SendMessage(owner, WM_NO_CAMERA, 0, 0);
     }
+    m_dispatch.PlanSession(m_cameraCount);
     const std::string folder = m_folder ? ToUtf8(m_folder->VideoPath()) : std::string();
     for (int i = 0; i < m_cameraCount; ++i) {
         CVideoThread& slot = m_slots[static_cast<std::size_t>(i)];

@@ -46,6 +46,15 @@ void CDispatch::SetGovernorClock(std::function<CPresetGovernor::TimePoint()> clo
     m_clock = std::move(clock);
 }
 
+void CDispatch::PlanSession(int cameras) {
+    // Webcams deliver up to 30 frames per second; the governor corrects from what they do.
+    constexpr double kPlannedFramesPerSecond = 30;
+    std::lock_guard lock(m_lock);
+    if (m_recording.empty()) {
+        m_preset.store(m_governor.Plan(cameras * kPlannedFramesPerSecond, m_workerCount));
+    }
+}
+
 void CDispatch::Push(FrameWorkItemPtr item) {
     {
         std::lock_guard lock(m_lock);
@@ -55,6 +64,9 @@ void CDispatch::Push(FrameWorkItemPtr item) {
         }
         ++m_pending[item->cameraIndex];
         m_recording.insert(item->cameraIndex);
+        if (item->encoder && item->encoder->IsInitialised()) {
+            m_rates[item->cameraIndex] = item->encoder->FramesPerSecond();
+        }
         m_queue.push_back(std::move(item));
     }
     m_itemQueued.notify_one();
@@ -136,6 +148,7 @@ void CDispatch::Work() {
         ++m_encoded;
         if (final) {
             m_recording.erase(camera);
+            m_rates.erase(camera);
         }
         if (show && final && m_recording.empty() && m_queue.empty()) {
             m_wall.OfferSolidColour(cv::Scalar(110, 110, 110));
@@ -154,8 +167,13 @@ void CDispatch::Govern() {
     if (m_recording.empty()) {
         return;
     }
-    const int preset = m_governor.Observe({m_clock(), m_busy, m_encoded, m_queue.size(),
-                                           m_workerCount, static_cast<int>(m_recording.size())});
+    double demand = 0;
+    for (const auto& [camera, rate] : m_rates) {
+        demand += rate;
+    }
+    const int preset =
+        m_governor.Observe({m_clock(), m_busy, m_encoded, m_queue.size(), m_workerCount,
+                            static_cast<int>(m_recording.size()), demand});
     if (preset != m_preset.exchange(preset)) {
         LogMessage("Encoding at preset %s for %zu cameras\n", CStreamEncoder::kPresets[preset],
                    m_recording.size());

@@ -51,6 +51,8 @@ public:
     void WakeWaiters();
     // Drops the wall pictures not shown yet (a new session blanks the wall).
     void ClearWall() { m_wall.Clear(); }
+    // Before a session of `cameras` cameras starts: chooses the preset its encoders open at.
+    void PlanSession(int cameras);
 
     // Items queued and not yet taken.
     std::size_t QueueLength() const;
@@ -80,6 +82,8 @@ private:
     std::map<int, int> m_pending;
     std::set<int> m_busyCameras;
     std::set<int> m_recording;
+    // Guarded by m_lock: the frame rate of each recording camera's stream.
+    std::map<int, double> m_rates;
     // Guarded by m_lock: the governor and what it reads.
     CPresetGovernor m_governor;
     std::function<CPresetGovernor::TimePoint()> m_clock;

@@ -14,6 +14,21 @@ constexpr std::chrono::seconds kHoldAfterFaster{10};
 
 } // namespace
 
+int CPresetGovernor::SlowestThatKeepsUp(double arriving, double workers) const {
+    const double slowFrame = m_slowFrameSeconds > 0 ? m_slowFrameSeconds : kAssumedSlowFrameSeconds;
+    int preset = 0;
+    while (preset < kPresetCount - 1 &&
+           arriving * slowFrame * kRelativeCost[preset] / workers >= kRoomToSpare) {
+        ++preset;
+    }
+    return preset;
+}
+
+int CPresetGovernor::Plan(double demand, int workers) {
+    m_preset = SlowestThatKeepsUp(demand, std::max(1, workers));
+    return m_preset;
+}
+
 void CPresetGovernor::Begin(const Sample& first) {
     m_windowStart = first;
     m_windowLength = kFirstWindow;
@@ -27,6 +42,8 @@ int CPresetGovernor::Observe(const Sample& sample) {
         return m_preset;
     }
     const Sample start = m_windowStart;
+    // The encoders' first frames only fill their lookahead: their cost tells nothing yet.
+    const bool measuring = m_windowLength == kWindow;
     m_windowStart = sample;
     m_windowLength = kWindow;
 
@@ -35,37 +52,33 @@ int CPresetGovernor::Observe(const Sample& sample) {
     const double busy = std::chrono::duration<double>(sample.busy - start.busy).count();
     const double load = busy / (seconds * workers);
     const auto encoded = static_cast<double>(sample.frames - start.frames);
-    if (encoded > 0) {
+    if (measuring && encoded > 0) {
         const double slowFrame = busy / encoded / kRelativeCost[m_preset];
         m_slowFrameSeconds =
             m_slowFrameSeconds > 0 ? 0.5 * m_slowFrameSeconds + 0.5 * slowFrame : slowFrame;
     }
-    // What the cameras delivered: what was encoded, and what the queue grew by.
+    // What the cameras delivered: what was encoded and what the queue grew by, or what they
+    // deliver at their rates when a full queue held them back.
     const double growth = static_cast<double>(sample.backlog) - static_cast<double>(start.backlog);
-    const double arriving = std::max(0.0, encoded + growth) / seconds;
-    const auto loadAt = [&](int preset) {
-        return arriving * m_slowFrameSeconds * kRelativeCost[preset] / workers;
-    };
+    const double arriving = std::max(sample.demand, std::max(0.0, encoded + growth) / seconds);
+    const int fitting = SlowestThatKeepsUp(arriving, workers);
 
     const std::size_t cameras = static_cast<std::size_t>(std::max(1, sample.cameras));
     const bool fallingBehind =
         sample.backlog > start.backlog + cameras || sample.backlog > 3 * cameras;
-    if ((fallingBehind || load > kBusiest) && m_preset < kPresetCount - 1) {
-        // The slowest step that is expected to keep up, and at least one step.
-        int target = m_preset + 1;
-        while (target < kPresetCount - 1 && loadAt(target) >= kRoomToSpare) {
-            ++target;
-        }
-        m_preset = target;
+    // Faster at once when the cameras' rate is expected to outrun this step, or when frames
+    // pile up all the same (then at least one step).
+    const bool behind = (fallingBehind || load > kBusiest) && m_preset < kPresetCount - 1;
+    if (behind || fitting > m_preset) {
+        m_preset = std::max(behind ? m_preset + 1 : m_preset, fitting);
         m_quietWindows = 0;
         m_holdUntil = sample.now + kHoldAfterFaster;
         return m_preset;
     }
-    const bool slowerFits =
-        m_preset > 0 && sample.backlog <= cameras && loadAt(m_preset - 1) < kRoomToSpare;
+    const bool slowerFits = fitting < m_preset && sample.backlog <= cameras;
     m_quietWindows = slowerFits ? m_quietWindows + 1 : 0;
     if (m_quietWindows >= kQuietWindowsForSlower && sample.now >= m_holdUntil) {
-        --m_preset;
+        m_preset = fitting;
         m_quietWindows = 0;
     }
     return m_preset;

@@ -26,6 +26,9 @@ public:
         std::size_t backlog = 0;
         int workers = 1;
         int cameras = 1;
+        // Frames per second the recording cameras deliver, added up: what encoding must keep up
+        // with even while a full queue holds the cameras back.
+        double demand = 0;
     };
 
     // Roughly what a frame costs at each preset against "slow", measured on 640 x 480 camera
@@ -36,8 +39,14 @@ public:
     // frames; then once a second.
     static constexpr std::chrono::milliseconds kFirstWindow{300};
     static constexpr std::chrono::milliseconds kWindow{1000};
+    // What a frame is taken to cost at "slow" until the workers have measured it: a 640 x 480
+    // frame on a two-core machine of the kind the client runs on.
+    static constexpr double kAssumedSlowFrameSeconds = 0.010;
 
-    // Starts a session, at the preset the last one ended at.
+    // Before a session: the preset expected to keep up with `demand` frames per second on
+    // `workers`, from what frames cost when last measured (or the assumed cost).
+    int Plan(double demand, int workers);
+    // Starts a session's observations, at the planned preset.
     void Begin(const Sample& first);
     // Takes one observation; answers the preset the encoders should work at from now on.
     int Observe(const Sample& sample);
@@ -49,6 +58,9 @@ private:
     std::chrono::milliseconds m_windowLength = kFirstWindow;
     // Worker time a frame costs at "slow", from what the last windows measured; 0 until known.
     double m_slowFrameSeconds = 0;
+    // The slowest preset expected to keep up with `arriving` frames per second, on `workers`.
+    int SlowestThatKeepsUp(double arriving, double workers) const;
+
     // Windows in a row in which the next slower step would have fitted.
     int m_quietWindows = 0;
     // No slower step before this: the load a faster step answered must have gone for a while.

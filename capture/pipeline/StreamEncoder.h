@@ -51,6 +51,8 @@ public:
     // encoder at the new preset goes on in the same file with a keyframe and its parameter
     // sets, so the stream decodes on across the change and no frame is lost.
     void SetPreset(int preset);
+    // The frame rate the stream states (set by Init).
+    double FramesPerSecond() const { return static_cast<double>(m_rate.frames) / m_rate.seconds; }
     // The preset the encoder works at now.
     int Preset() const { return m_preset.load(); }
     // Creates the stream file (truncating); false, with a log line and the file failure

@@ -73,6 +73,7 @@ bool CVideoThread::OpenSession(int cameraIndex) {
         return false;
     }
     const CameraFrameRate rate = FrameRateOfCamera(probe->image);
+    m_encoder.SetPreset(m_dispatch.load()->Preset());
     if (!rate.IsKnown() || !m_encoder.Init(AV_CODEC_ID_H264, m_camera.FrameWidth(),
                                            m_camera.FrameHeight(), m_cameraCount.load(), rate)) {
         m_camera.Close();

@@ -19,6 +19,7 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/shape.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// Tells the program, once, that the connection to the X server was lost.
+void ReportConnectionLost();
 
 namespace {
 
@@ -79,7 +83,9 @@ public:
     void SetClipboardText(const WString& text) override { m_clipboard->SetText(text); }
     WString ClipboardText() override { return m_clipboard->Text(); }
     void SurfacePainted(HWND hwnd, const RECT& dirty) override;
-    int EventFd() const override { return ConnectionNumber(m_display.get()); }
+    int EventFd() const override {
+        return X11ConnectionLost() ? -1 : ConnectionNumber(m_display.get());
+    }
     void ReadEvents() override;
 
 private:
@@ -568,6 +574,9 @@ void CX11Backend::CursorChanged(HCURSOR id) {
 }
 
 void CX11Backend::SurfacePainted(HWND hwnd, const RECT& dirty) {
+    if (X11ConnectionLost()) {
+        return;
+    }
     CTopLevel* top = Find(hwnd);
     const CBitmap* surface = GetWindowSurface(hwnd);
     if (top && top->mapped && surface) {
@@ -621,7 +630,7 @@ void CX11Backend::HandleStateChange(HWND hwnd, Window window) {
 
 void CX11Backend::ReadEvents() {
     Display* d = m_display.get();
-    while (XPending(d)) {
+    while (!X11ConnectionLost() && XPending(d)) {
         XEvent event;
         XNextEvent(d, &event);
         if (m_keyboard->Filter(event)) {
@@ -629,6 +638,7 @@ void CX11Backend::ReadEvents() {
         }
         HandleEvent(event);
     }
+    ReportConnectionLost();
 }
 
 void CX11Backend::HandleEvent(XEvent& event) {
@@ -769,6 +779,15 @@ void CX11Backend::HandleEvent(XEvent& event) {
 // A request may name a window that the server destroyed meanwhile, along with another client's
 // window that it was docked in; Xlib's own handler would end the program for it (perhaps in
 // the middle of a recording). Reported, and the program goes on.
+std::atomic<bool> g_connectionLost{false};
+std::function<void()> g_connectionLostHandler; // set before the backend opens
+
+// Instead of Xlib's exit: the program is told on its user-interface thread once the Xlib call
+// that met the loss has returned, and Xlib answers every later call on the display at once.
+void NoteConnectionLost(Display*, void*) {
+    g_connectionLost.store(true);
+}
+
 int ReportXError(Display* display, XErrorEvent* error) {
     char text[160];
     XGetErrorText(display, error->error_code, text, sizeof text);
@@ -796,7 +815,25 @@ std::unique_ptr<IBackend> OpenX11Backend(std::string* error) {
         *error = std::string("cannot open the X display \"") + name + "\"";
         return nullptr;
     }
+    if (g_connectionLostHandler) {
+        XSetIOErrorExitHandler(display.get(), NoteConnectionLost, nullptr);
+    }
     return std::make_unique<CX11Backend>(std::move(display));
+}
+
+void SetX11ConnectionLostHandler(std::function<void()> handler) {
+    g_connectionLostHandler = std::move(handler);
+}
+
+bool X11ConnectionLost() {
+    return g_connectionLost.load();
+}
+
+void ReportConnectionLost() {
+    static std::atomic<bool> reported{false};
+    if (X11ConnectionLost() && g_connectionLostHandler && !reported.exchange(true)) {
+        g_connectionLostHandler();
+    }
 }
 
 bool InstallX11Backend(const char* programName) {
