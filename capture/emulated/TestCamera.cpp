@@ -16,6 +16,7 @@
 namespace {
 
 std::atomic<std::int64_t> g_drawingNanoseconds{0};
+std::atomic<std::int64_t> g_skippedFrames{0};
 
 std::int64_t ThreadCpuNanoseconds() {
     timespec now{};
@@ -93,13 +94,19 @@ bool CTestCamera::Grab(cv::Mat& frame) {
     // reader skips frames, as with a real camera.
     std::this_thread::sleep_until(m_openedAt + (m_lastFrameNumber + 1) * kFramePeriod);
     const auto elapsed = std::chrono::steady_clock::now() - m_openedAt;
-    m_lastFrameNumber = std::max(m_lastFrameNumber + 1, static_cast<long>(elapsed / kFramePeriod));
+    const long newest = std::max(m_lastFrameNumber + 1, static_cast<long>(elapsed / kFramePeriod));
+    g_skippedFrames.fetch_add(newest - m_lastFrameNumber - 1, std::memory_order_relaxed);
+    m_lastFrameNumber = newest;
     ++m_delivered;
     const std::int64_t drawingStarted = ThreadCpuNanoseconds();
     Render(m_lastFrameNumber, frame);
     g_drawingNanoseconds.fetch_add(ThreadCpuNanoseconds() - drawingStarted,
                                    std::memory_order_relaxed);
     return true;
+}
+
+std::int64_t CTestCamera::SkippedFrames() {
+    return g_skippedFrames.load(std::memory_order_relaxed);
 }
 
 std::chrono::nanoseconds CTestCamera::DrawingTime() {

@@ -43,6 +43,9 @@ public:
     // CPU time that every test camera of this process has spent drawing its pictures, so that a
     // benchmark can tell the stand-in camera's cost from the recorder's.
     static std::chrono::nanoseconds DrawingTime();
+    // Frames that every test camera of this process made and nobody grabbed, because its
+    // reader came late: frames the recording lost.
+    static std::int64_t SkippedFrames();
 
 private:
     struct NumberLayout {

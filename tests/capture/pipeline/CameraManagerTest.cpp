@@ -1,4 +1,5 @@
 #include "capture/pipeline/CameraManager.h"
+#include "capture/emulated/TestCamera.h"
 
 #include "FrameWindow.h"
 #include "SessionFixture.h"
@@ -51,6 +52,10 @@ protected:
     // m_breakCamera makes that camera's encoder fail.
     void OnFrame(const FrameWorkItem& item) {
         std::this_thread::sleep_for(std::chrono::milliseconds(m_frameDelayMs.load()));
+        if (m_holdOnce.exchange(false)) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            m_heldUp.store(true);
+        }
         int camera = item.cameraIndex;
         if (m_breakCamera.compare_exchange_strong(camera, -1)) {
             item.encoder->InjectSendFailure(AVERROR(ENOMEM));
@@ -62,9 +67,44 @@ protected:
     std::atomic<int> m_breakCamera{-1};
     // How long the window takes for each camera frame.
     std::atomic<int> m_frameDelayMs{0};
+    // The window's next frame holds its thread for three seconds, as a user interface stuck in
+    // a slow call would; then m_heldUp is set.
+    std::atomic<bool> m_holdOnce{false};
+    std::atomic<bool> m_heldUp{false};
     CFrameWindow m_window{[this](const FrameWorkItem& item) { OnFrame(item); }};
     CCameraManager m_manager;
 };
+
+TEST_F(CameraManagerTest, AWindowHeldUpForThreeSecondsLosesNoRecordedFrame) {
+    constexpr int kCameras = 4;
+    UseCameras("test:320x240;test:320x240;test:320x240;test:320x240");
+    m_manager.StartAll();
+    for (int camera = 0; camera < kCameras; ++camera) {
+        ASSERT_TRUE(WaitForFrames(camera, 5));
+    }
+    const std::int64_t skippedBefore = CTestCamera::SkippedFrames();
+    std::int64_t recordedBefore[kCameras];
+    for (int camera = 0; camera < kCameras; ++camera) {
+        recordedBefore[camera] = m_manager.Slot(camera).FramesRecorded();
+    }
+    m_holdOnce.store(true);
+    ASSERT_TRUE(WaitUntil([this] { return m_heldUp.load(); }, kEncodingWaitLimit));
+
+    // Three seconds of 25 frames a second went on into the files meanwhile, none skipped.
+    EXPECT_EQ(CTestCamera::SkippedFrames() - skippedBefore, 0);
+    for (int camera = 0; camera < kCameras; ++camera) {
+        EXPECT_GE(m_manager.Slot(camera).FramesRecorded() - recordedBefore[camera], 70) << camera;
+    }
+    m_manager.StopAll();
+    ASSERT_TRUE(WaitUntilDrained());
+    for (int camera = 0; camera < kCameras; ++camera) {
+        EXPECT_EQ(FinishedStream(m_manager.Slot(camera).FileName()).size(),
+                  static_cast<std::size_t>(m_manager.Slot(camera).FramesRecorded()))
+            << camera;
+    }
+    // The wall shows each camera's newest picture once the window runs again.
+    EXPECT_TRUE(m_window.Items().back().IsSolid(110));
+}
 
 int GreyWalls(const std::vector<ReceivedItem>& items) {
     return static_cast<int>(std::count_if(

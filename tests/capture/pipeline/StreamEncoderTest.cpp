@@ -27,6 +27,13 @@ protected:
     }
 };
 
+// The luma plane an encoder sees of a BGR frame.
+cv::Mat LumaOf(const cv::Mat& frame) {
+    cv::Mat yuv;
+    cv::cvtColor(frame, yuv, cv::COLOR_BGR2YUV_I420);
+    return yuv.rowRange(0, frame.rows).clone();
+}
+
 int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -235,4 +242,50 @@ TEST_F(StreamEncoderTest, StreamCarriesTheFrameThreadsSizedForTheSession) {
             " threads=" + std::to_string(CStreamEncoder::FrameThreads(encoders, cores)) + " ";
         EXPECT_NE(text.find(threads), std::string::npos) << encoders;
     }
+}
+
+TEST_F(StreamEncoderTest, APresetChangeKeepsEveryFrameAndTheStreamDecodesAcrossIt) {
+    CStreamEncoder encoder;
+    ASSERT_TRUE(encoder.Init(AV_CODEC_ID_H264, 160, 120));
+    ASSERT_TRUE(encoder.OpenFile(File("change.avi")));
+    constexpr int kFrames = 47;
+    for (int i = 0; i < kFrames; ++i) {
+        // Asked mid-group: the change comes at the next group of pictures. Then back to "slow".
+        if (i == 13) {
+            encoder.SetPreset(5);
+        }
+        if (i == 31) {
+            encoder.SetPreset(0);
+        }
+        ASSERT_EQ(encoder.EncodeFrame(MovingFrame(i)), 0) << i;
+        if (i == 25) {
+            EXPECT_EQ(encoder.Preset(), 5);
+        }
+    }
+    EXPECT_EQ(encoder.Preset(), 0);
+    EXPECT_EQ(encoder.Flush(), 0);
+    encoder.Close();
+
+    const DecodedStream stream = DecodeH264File(File("change.avi"));
+    EXPECT_EQ(stream.errors, 0);
+    ASSERT_EQ(stream.pictures.size(), static_cast<std::size_t>(kFrames));
+    // In order, none repeated: each picture is closest to the frame it was made from.
+    for (int i = 0; i < kFrames; ++i) {
+        const cv::Mat expected = LumaOf(MovingFrame(i));
+        double nearest = 1e9;
+        int nearestFrame = -1;
+        for (int j = std::max(0, i - 2); j <= std::min(kFrames - 1, i + 2); ++j) {
+            const double distance =
+                cv::norm(LumaOf(MovingFrame(j)), stream.pictures[i].y, cv::NORM_L1);
+            if (distance < nearest) {
+                nearest = distance;
+                nearestFrame = j;
+            }
+        }
+        EXPECT_EQ(nearestFrame, i);
+    }
+    // Three encoders wrote the file; each began with its parameter sets.
+    const auto bytes = ReadFileBytes(File("change.avi"));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(Occurrences(text, "x264 - core"), 3);
 }

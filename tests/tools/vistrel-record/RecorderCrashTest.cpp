@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <regex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +79,33 @@ public:
             }
             m_buffer.append(chunk, static_cast<std::size_t>(got));
         }
+    }
+    // Sends `signal`, then reaps the process within `limit`: its exit status, or -1 when it did
+    // not end normally in time (then it is killed).
+    int SignalAndWait(int signal, std::chrono::seconds limit) {
+        if (m_pid <= 0) {
+            return -1;
+        }
+        kill(m_pid, signal);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Kill();
+        return -1;
+    }
+    // All the output that is left, up to its end or the deadline.
+    std::string RestOfOutput(std::chrono::steady_clock::time_point deadline) {
+        std::string rest;
+        for (std::string line = ReadLine(deadline); !line.empty(); line = ReadLine(deadline)) {
+            rest += line + "\n";
+        }
+        return rest;
     }
     // Ends the process at once, as a crash or kill -9 does, and reaps it.
     void Kill() {
@@ -155,5 +185,56 @@ TEST_F(RecorderCrashTest, KillNineLosesOnlyTheFramesInsideTheEncoder) {
                     "%d decoding errors)\n",
                     camera, shown[camera], inFile, delay, stream.errors);
         EXPECT_GE(inFile, shown[camera] - delay) << file;
+    }
+}
+
+// What ffprobe reads as the stream's frame rate, such as "25/1".
+std::string StatedFrameRate(const std::string& file) {
+    const std::string command = "ffprobe -v error -select_streams v:0 -show_entries "
+                                "stream=r_frame_rate -of csv=p=0 '" +
+                                file + "'";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (std::fgets(chunk, sizeof chunk, pipe)) {
+            output += chunk;
+        }
+        pclose(pipe);
+    }
+    while (!output.empty() && std::isspace(static_cast<unsigned char>(output.back()))) {
+        output.pop_back();
+    }
+    return output;
+}
+
+TEST_F(RecorderCrashTest, TerminationSignalsFinishEveryFileAtTheCamerasRate) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string folder = Folder() + "/signal" + std::to_string(signal);
+        CRecorderProcess recorder(
+            {"--cameras", "test:320x240;emulated", "--seconds", "0", "--folder", folder});
+        ASSERT_TRUE(recorder.Started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (true) {
+            const std::string line = recorder.ReadLine(deadline);
+            ASSERT_FALSE(line.empty()) << "no progress line with frames of both cameras in time";
+            const auto counts = ProgressCounts(line);
+            if (counts.size() == 2 && counts.at(0) >= 20 && counts.at(1) >= 20) {
+                break;
+            }
+        }
+        ASSERT_EQ(recorder.SignalAndWait(signal, std::chrono::seconds(30)), 0) << signal;
+        const std::string output = recorder.RestOfOutput(deadline);
+
+        // Every frame the encoders took is in the finished files: nothing was left inside them.
+        const std::regex line(R"(camera (\d): (\S+) frames=(\d+) bytes=\d+\n)");
+        int cameras = 0;
+        for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
+            const int camera = std::stoi((*it)[1]);
+            const std::string file = (*it)[2];
+            EXPECT_EQ(FinishedStream(file).size(), std::stoul((*it)[3])) << file;
+            EXPECT_EQ(StatedFrameRate(file), camera == 0 ? "25/1" : "30/1") << file;
+            ++cameras;
+        }
+        EXPECT_EQ(cameras, 2) << output;
     }
 }
