@@ -788,6 +788,12 @@ void NoteConnectionLost(Display*, void*) {
     g_connectionLost.store(true);
 }
 
+// Xlib's default handler of a lost connection ends the process itself.
+int NoteConnectionLostQuietly(Display* display) {
+    NoteConnectionLost(display, nullptr);
+    return 0;
+}
+
 int ReportXError(Display* display, XErrorEvent* error) {
     char text[160];
     XGetErrorText(display, error->error_code, text, sizeof text);
@@ -816,6 +822,7 @@ std::unique_ptr<IBackend> OpenX11Backend(std::string* error) {
         return nullptr;
     }
     if (g_connectionLostHandler) {
+        XSetIOErrorHandler(NoteConnectionLostQuietly);
         XSetIOErrorExitHandler(display.get(), NoteConnectionLost, nullptr);
     }
     return std::make_unique<CX11Backend>(std::move(display));

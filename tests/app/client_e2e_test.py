@@ -235,6 +235,37 @@ class ClientTest(unittest.TestCase):
             self.click_in(main, START)
             self.wait_growing(self.client.default_folder, "the session in the saved folder")
 
+    def record_until_every_file_grows(self):
+        client = self.client.start()
+        main = main_window(self.client, client)
+        self.click_in(main, START)
+        return client, self.wait_growing(self.client.default_folder, "the session")
+
+    def assert_every_file_finished(self, files):
+        for path in files:
+            with open(path, "rb") as stream:
+                self.assertEqual(stream.read()[-4:], b"\x00\x00\x01\xb7", f"{path} unfinished")
+            frames, complaints = decoded_frames(path)
+            self.assertGreater(frames, 0, f"{path}: {complaints}")
+
+    def test_termination_signals_end_the_client_as_its_exit_does(self):
+        for signal in (15, 2, 1):  # SIGTERM, SIGINT, SIGHUP
+            with self.step(f"signal-{signal}"):
+                client, files = self.record_until_every_file_grows()
+                client.send_signal(signal)
+                self.assertEqual(client.wait(timeout=30), 0)
+                self.assert_every_file_finished(files)
+                for path in files:
+                    os.remove(path)
+
+    def test_a_lost_display_finishes_every_file_and_ends_the_client(self):
+        client, files = self.record_until_every_file_grows()
+        with self.step("display-ends"):
+            self.display.server.kill()
+            self.display.server.wait(timeout=10)
+            self.assertEqual(client.wait(timeout=30), 1)
+        self.assert_every_file_finished(files)
+
     def test_tray_host_restarts_and_the_window_stays_reachable(self):
         self.display.start_tray()
         client = self.client.start()
