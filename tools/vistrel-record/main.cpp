@@ -96,6 +96,9 @@ bool PrintResults(const CCameraManager& manager) {
     if (const auto drawing = CTestCamera::DrawingTime(); drawing.count() > 0) {
         std::printf("test camera drawing: %.3f s CPU\n",
                     std::chrono::duration<double>(drawing).count());
+        // Frames the test cameras made that the recorder came too late to take.
+        std::printf("test camera frames missed: %lld\n",
+                    static_cast<long long>(CTestCamera::SkippedFrames()));
     }
     return allFinished && recorded > 0;
 }
