@@ -81,6 +81,19 @@ private:
     CStreamEncoder& m_encoder;
 };
 
+// Ends the producer's session and waits until its final item has turned the wall grey.
+testing::AssertionResult FinishSession(CProducer& producer, CDispatch& dispatch,
+                                       const CFrameWindow& window) {
+    producer.ClearStarted();
+    dispatch.WakeWaiters();
+    producer.Join();
+    if (!window.WaitFor(
+            [](const auto& items) { return !items.empty() && items.back().IsSolid(110); })) {
+        return testing::AssertionFailure() << "the wall did not turn grey";
+    }
+    return testing::AssertionSuccess();
+}
+
 int TopRowTag(const ReceivedItem& item) {
     // Received images are flipped: the tagged top row is now the last.
     return item.image.at<cv::Vec3b>(item.image.rows - 1, 0)[0];
@@ -197,11 +210,7 @@ TEST_F(DispatchTest, QueueStaysShortWhenEncodingIsSlowerThanTheCameraAndLosesNot
         ASSERT_TRUE(WaitUntil([&] { return producer.pushed.load() >= 40; }, kEncodingWaitLimit));
         EXPECT_LE(producer.longestQueue.load(),
                   static_cast<std::size_t>(CDispatch::kMaxPendingPerCamera));
-        producer.ClearStarted();
-        dispatch.WakeWaiters();
-        producer.Join();
-        ASSERT_TRUE(window.WaitFor(
-            [](const auto& items) { return !items.empty() && items.back().IsSolid(110); }));
+        ASSERT_TRUE(FinishSession(producer, dispatch, window));
         EXPECT_EQ(DecodeH264File(File("bounded.avi")).pictures.size(),
                   static_cast<std::size_t>(producer.pushed.load()));
     }
@@ -229,11 +238,7 @@ TEST_F(DispatchTest, AWindowHeldUpForSecondsDropsWallPicturesButNoRecordedFrame)
     const int before = producer.pushed.load();
     ASSERT_TRUE(WaitUntil([&] { return producer.pushed.load() >= before + 30; },
                           std::chrono::milliseconds(2500)));
-    producer.ClearStarted();
-    dispatch.WakeWaiters();
-    producer.Join();
-    ASSERT_TRUE(window.WaitFor(
-        [](const auto& items) { return !items.empty() && items.back().IsSolid(110); }));
+    ASSERT_TRUE(FinishSession(producer, dispatch, window));
     const auto items = window.Items();
     EXPECT_LT(FramesOf(items, 0).size(), static_cast<std::size_t>(producer.pushed.load()));
     EXPECT_TRUE(FramesOf(items, 0).back().final);
