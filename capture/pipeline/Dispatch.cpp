@@ -64,7 +64,7 @@ void CDispatch::Push(FrameWorkItemPtr item) {
         }
         ++m_pending[item->cameraIndex];
         m_recording.insert(item->cameraIndex);
-        if (item->encoder && item->encoder->IsInitialised()) {
+        if (item->encoder) {
             m_rates[item->cameraIndex] = item->encoder->FramesPerSecond();
         }
         m_queue.push_back(std::move(item));
@@ -150,10 +150,24 @@ void CDispatch::Work() {
             m_recording.erase(camera);
             m_rates.erase(camera);
         }
-        if (show && final && m_recording.empty() && m_queue.empty()) {
-            m_wall.OfferSolidColour(cv::Scalar(110, 110, 110));
-        }
+        const bool greyWall = show && final && m_recording.empty() && m_queue.empty();
+        const int presetBefore = m_preset.load();
         Govern();
+        const int preset = m_preset.load();
+        const std::size_t cameras = m_recording.size();
+        // Outside the lock, while the camera still counts as busy, so that nobody sees the
+        // dispatch idle before the wall has its grey.
+        if (greyWall || preset != presetBefore) {
+            lock.unlock();
+            if (greyWall) {
+                m_wall.OfferSolidColour(cv::Scalar(110, 110, 110));
+            }
+            if (preset != presetBefore) {
+                LogMessage("Encoding at preset %s for %zu cameras\n",
+                           CStreamEncoder::kPresets[preset], cameras);
+            }
+            lock.lock();
+        }
         --m_pending[camera];
         m_busyCameras.erase(camera);
         m_itemDone.notify_all();
@@ -171,13 +185,8 @@ void CDispatch::Govern() {
     for (const auto& [camera, rate] : m_rates) {
         demand += rate;
     }
-    const int preset =
-        m_governor.Observe({m_clock(), m_busy, m_encoded, m_queue.size(), m_workerCount,
-                            static_cast<int>(m_recording.size()), demand});
-    if (preset != m_preset.exchange(preset)) {
-        LogMessage("Encoding at preset %s for %zu cameras\n", CStreamEncoder::kPresets[preset],
-                   m_recording.size());
-    }
+    m_preset.store(m_governor.Observe({m_clock(), m_busy, m_encoded, m_queue.size(), m_workerCount,
+                                       static_cast<int>(m_recording.size()), demand}));
 }
 
 void CDispatch::Process(FrameWorkItemPtr item, bool show) {
