@@ -124,7 +124,17 @@ bool CStreamEncoder::OpenFile(const std::string& path) {
     m_fileName = path;
     m_writeFailed = false;
     m_fileSize = 0;
-    m_file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (path.empty()) {
+        LogMessage("Could not name a stream file: no folder to record into, or a folder name too "
+                   "long\n");
+        if (m_fileFailureReport) {
+            m_fileFailureReport();
+        }
+        return false;
+    }
+    // Created anew, never through a link: in a folder others can write to, a link planted
+    // under the next name must neither redirect nor clobber a file.
+    m_file.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!m_file) {
         FileFailed("create", errno);
         m_fileName.clear();

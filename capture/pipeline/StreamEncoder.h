@@ -55,8 +55,9 @@ public:
     double FramesPerSecond() const { return static_cast<double>(m_rate.frames) / m_rate.seconds; }
     // The preset the encoder works at now.
     int Preset() const { return m_preset.load(); }
-    // Creates the stream file (truncating); false, with a log line and the file failure
-    // report, when it cannot be created.
+    // Creates the stream file, which must not exist yet (not even as a link); false, with a
+    // log line and the file failure report, when it cannot be created or `path` is empty (no
+    // name could be made for it).
     bool OpenFile(const std::string& path);
     // Called once per stream file, on the thread that meets the failure, when the file cannot
     // be created or a write fails (disk full, folder removed, no permission); the failure is

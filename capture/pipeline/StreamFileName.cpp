@@ -19,8 +19,12 @@ std::string StreamFileName(const std::string& folder, int cameraIndex, const std
 std::string UnusedStreamFileName(const std::string& folder, int cameraIndex,
                                  const std::tm& localTime) {
     const std::string name = StreamFileName(folder, cameraIndex, localTime);
-    std::error_code error;
-    if (name.empty() || !std::filesystem::exists(name, error)) {
+    // A link counts as a file, also one that points nowhere.
+    const auto exists = [](const std::string& path) {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    };
+    if (name.empty() || !exists(name)) {
         return name;
     }
     const std::string stem = name.substr(0, name.size() - 4); // without ".avi"
@@ -29,7 +33,7 @@ std::string UnusedStreamFileName(const std::string& folder, int cameraIndex,
         if (candidate.size() > 1023) {
             return {};
         }
-        if (!std::filesystem::exists(candidate, error)) {
+        if (!exists(candidate)) {
             return candidate;
         }
     }

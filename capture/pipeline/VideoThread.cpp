@@ -81,7 +81,7 @@ bool CVideoThread::OpenSession(int cameraIndex) {
     }
     const std::string name = BuildFileName(cameraIndex);
     // Nothing will reach the dispatch thread, so the encoder and the file are released here.
-    if (name.empty() || !m_encoder.OpenFile(name)) {
+    if (!m_encoder.OpenFile(name)) {
         m_encoder.Close();
         m_camera.Close();
         return false;

@@ -6,11 +6,17 @@
 #include "capture/pipeline/CameraManager.h"
 #include "capture/pipeline/FileSyncer.h"
 #include "capture/pipeline/StreamEncoder.h"
+#include "capture/pipeline/StreamFileName.h"
+#include "capture/pipeline/WallClock.h"
 #include "settings/RecordingFolder.h"
 #include "settings/TextEncoding.h"
 
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -100,18 +106,50 @@ TEST_F(StreamFileTest, FileIsSyncedWhileWrittenAndOnceMoreWhenFinished) {
     EXPECT_EQ(FinishedStream(File("synced.avi")).size(), 5u);
 }
 
+// A tmpfs of a few pages mounted at `folder` and filled up, as a full disk; unmounted when it
+// goes. Mounting needs root (CI runs as root); without it the fixture says so.
+class CFullFileSystem {
+public:
+    explicit CFullFileSystem(const std::string& folder) : m_folder(folder) {
+        fs::create_directories(folder);
+        m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+        if (m_mounted) {
+            std::ofstream filler(folder + "/filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) {
+            }
+        }
+    }
+    ~CFullFileSystem() {
+        if (m_mounted) {
+            umount2(m_folder.c_str(), MNT_DETACH);
+        }
+    }
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
 TEST_F(StreamFileTest, AFileThatCannotBeWrittenIsReportedOnceAndEncodingGoesOn) {
+    const CFullFileSystem full(File("full"));
+    if (!full.Mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
     const struct {
         const char* name;
         std::string path;
         bool opens;
         std::string logged;
     } cases[] = {
-        {"disk full", "/dev/full", true,
-         "Could not write stream file /dev/full: No space left on device"},
+        {"disk full", File("full/通道0.avi"), true,
+         "Could not write stream file " + File("full/通道0.avi") + ": No space left on device"},
         {"folder removed", File("removed/通道0.avi"), false,
          "Could not create stream file " + File("removed/通道0.avi") +
              ": No such file or directory"},
+        {"no name", "", false,
+         "Could not name a stream file: no folder to record into, or a folder name too long"},
     };
     for (const auto& c : cases) {
         int reports = 0;
@@ -130,37 +168,57 @@ TEST_F(StreamFileTest, AFileThatCannotBeWrittenIsReportedOnceAndEncodingGoesOn) 
     }
 }
 
+TEST_F(StreamFileTest, ALinkPlantedUnderTheNextNameIsNeitherFollowedNorOverwritten) {
+    const std::tm time = LocalTime(1'780'000'000);
+    const std::string name = StreamFileName(Folder(), 0, time);
+    const std::string victim = File("victim.txt");
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, name);
+
+    // The name is taken, so the next one is used; the link itself is never opened.
+    const std::string unused = UnusedStreamFileName(Folder(), 0, time);
+    EXPECT_EQ(unused, name.substr(0, name.size() - 4) + "_2.avi");
+    CStreamEncoder encoder;
+    ASSERT_TRUE(encoder.Init(AV_CODEC_ID_H264, 160, 120));
+    EXPECT_FALSE(encoder.OpenFile(name));
+    EXPECT_TRUE(encoder.OpenFile(unused));
+    encoder.Close();
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+
+    // A link that points nowhere is taken as a file all the same.
+    fs::remove(victim);
+    EXPECT_EQ(UnusedStreamFileName(Folder(), 0, time), name.substr(0, name.size() - 4) + "_3.avi");
+    EXPECT_FALSE(fs::exists(victim));
+}
+
 TEST_F(StreamFileTest, TheOwnerHearsOncePerSessionWhichCameraCannotRecord) {
     CSteppingClock clock(2026, 5, 4, 8, 0, 0);
-    clock.Freeze(); // every session names its files after the same second
     CRecordingFolder recordingFolder("unused-setting.xml");
-    recordingFolder.SetVideoPath(FromUtf8(Folder()));
+    // The folder cannot be made: a file stands where its parent should be.
+    std::ofstream(File("blocked")) << "in the way";
+    recordingFolder.SetVideoPath(FromUtf8(File("blocked/videos")));
     CFrameWindow window;
     CCameraManager manager;
     manager.SetOwner(window.Handle(), &recordingFolder);
     manager.SetClock(clock.Clock());
     UseCameras("test:320x240;test:320x240");
-    // Camera 1's file name leads into a folder that was removed.
-    const std::string unwritable = File("通道1_20260504-080000.avi");
-    fs::create_symlink(File("removed/通道1.avi"), unwritable);
 
     for (int session = 1; session <= 2; ++session) {
-        const std::size_t framesBefore = FramesOf(window.Items(), 0).size();
         manager.StartAll();
-        EXPECT_TRUE(window.WaitFor(
-            [&](const auto& items) { return FramesOf(items, 0).size() >= framesBefore + 5; }));
-        manager.StopAll();
         EXPECT_TRUE(WaitUntil([&] { return manager.IsDrained(); }, std::chrono::seconds(60)));
-        EXPECT_TRUE(WaitUntil([&] { return window.FileFailures().size() >= 1u * session; },
+        manager.StopAll();
+        EXPECT_TRUE(WaitUntil([&] { return window.FileFailures().size() >= 2u * session; },
                               std::chrono::seconds(10)));
-        EXPECT_EQ(window.FileFailures(), std::vector<int>(static_cast<std::size_t>(session), 1));
+        auto failures = window.FileFailures();
+        std::sort(failures.begin(), failures.end());
+        std::vector<int> expected;
+        for (int camera = 0; camera < 2; ++camera) {
+            expected.insert(expected.end(), static_cast<std::size_t>(session), camera);
+        }
+        EXPECT_EQ(failures, expected);
     }
-    // Camera 0 recorded both sessions as if nothing had happened.
-    for (const char* name : {"通道0_20260504-080000.avi", "通道0_20260504-080000_2.avi"}) {
-        EXPECT_GE(FinishedStream(File(name)).size(), 5u) << name;
-    }
-    EXPECT_EQ(Occurrences(LoggedText(), "Could not create stream file " + unwritable +
-                                            ": No such file or directory"),
-              2)
+    EXPECT_EQ(Occurrences(LoggedText(), "Could not create stream file " + File("blocked/videos")),
+              4)
         << LoggedText();
 }
