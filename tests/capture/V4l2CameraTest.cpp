@@ -103,6 +103,34 @@ TEST_F(V4l2CameraTest, RefusesBuffersTooSmallForTheReportedLineStride) {
     EXPECT_EQ(m_emulator->Mappings(), 0);
 }
 
+TEST_F(V4l2CameraTest, RefusesFramesWiderOrHigherThan8192RightAfterTheFormat) {
+    const struct {
+        cv::Size offered;
+        bool opens;
+    } cases[] = {
+        {{8192, 2}, true},
+        {{2, 8192}, true},
+        {{8193, 2}, false},
+        {{2, 8193}, false},
+    };
+    for (const auto& c : cases) {
+        EmulatedUvcProfile profile;
+        profile.sizes = {c.offered};
+        AddCamera("/dev/video0", profile);
+        auto camera = Camera("/dev/video0");
+        EXPECT_EQ(camera->Open(c.offered.width, c.offered.height), c.opens) << c.offered;
+        if (!c.opens) {
+            const std::string logged =
+                "Camera /dev/video0: offers " + std::to_string(c.offered.width) + "x" +
+                std::to_string(c.offered.height) + " frames, larger than 8192x8192";
+            EXPECT_NE(LoggedText().find(logged), std::string::npos) << LoggedText();
+            // Refused before any buffer was asked for.
+            EXPECT_EQ(m_emulator->Mappings(), 0);
+            EXPECT_EQ(m_emulator->OpenFiles(), 0);
+        }
+    }
+}
+
 TEST_F(V4l2CameraTest, HandsOutTheNewestQueuedFrameAndRequeuesTheOthers) {
     auto device = AddCamera("/dev/video0");
     auto camera = Camera("/dev/video0");
