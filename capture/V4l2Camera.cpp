@@ -191,9 +191,10 @@ bool CV4l2Camera::Grab(cv::Mat& frame) {
             return Lost(ErrorText(errno).c_str());
         }
         // Older frames that wait behind it go back to the device at once: the grab wants the
-        // newest one. A failure here shows again at the next wait.
+        // newest one. A failure here shows again at the next wait. No more frames can wait than
+        // there are buffers, whatever a driver answers.
         v4l2_buffer next{};
-        while (Dequeue(next)) {
+        for (std::size_t waiting = 1; waiting < m_buffers.size() && Dequeue(next); ++waiting) {
             Control(VIDIOC_QBUF, &newest);
             newest = next;
         }
