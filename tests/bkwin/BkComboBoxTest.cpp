@@ -210,9 +210,13 @@ TEST_F(ComboBoxTest, AClickOnTheEditWindowClosesTheListItOpened) {
     combo->SetCurSel(1);
     ClickAt(hwnd, 50, 130);
     ASSERT_TRUE(IsWindowVisible(popup));
-    // The press goes to the open list, which closes; the release in the edit window opens
-    // nothing.
-    ClickAt(hwnd, 60, 130);
+    // The press goes to the open list, which closes; the release that follows in the edit
+    // window opens nothing.
+    MoveTo(hwnd, 60, 130);
+    headless::PressButton();
+    headless::PumpMessages();
+    headless::ReleaseButton();
+    headless::PumpMessages();
     EXPECT_FALSE(IsWindowVisible(popup));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(combo->GetCurSel(), 1);
