@@ -1,5 +1,6 @@
 #include "settings/RecordingFolder.h"
 
+#include "bkwin/resources/BkXmlDepth.h"
 #include "log/Log.h"
 #include "settings/ReplaceFileContents.h"
 #include "settings/TextEncoding.h"
@@ -7,44 +8,71 @@
 
 #include <tinyxml.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
-#include <memory>
-#include <sys/stat.h>
+#include <optional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // A settings file holds one short path; anything much larger is not one.
 constexpr off_t kMaxSettingFileSize = 1 << 20;
-// The XML reader may step over the end of a text that ends inside a multi-byte character (by
-// up to the character's length): the text read is followed by this many zero bytes.
-constexpr std::size_t kReaderPadding = 8;
+
+class CReadOnlyFile {
+public:
+    // Opening never waits: a FIFO of that name would block until a writer came, and the
+    // settings are read on the user-interface thread.
+    explicit CReadOnlyFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+    ~CReadOnlyFile() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    CReadOnlyFile(const CReadOnlyFile&) = delete;
+    CReadOnlyFile& operator=(const CReadOnlyFile&) = delete;
+
+    // The whole file when it is a regular file of at most `limit` bytes, owned by this user
+    // when `ownedByUser`.
+    std::optional<std::string> ReadRegular(off_t limit, bool ownedByUser) const {
+        struct stat status {};
+        if (m_fd < 0 || fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_size > limit || (ownedByUser && status.st_uid != geteuid())) {
+            return std::nullopt;
+        }
+        std::string text(std::size_t(status.st_size), '\0');
+        std::size_t filled = 0;
+        while (filled < text.size()) {
+            const ssize_t got = read(m_fd, text.data() + filled, text.size() - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            filled += std::size_t(got);
+        }
+        text.resize(filled);
+        return text;
+    }
+
+private:
+    int m_fd;
+};
 
 enum class Owner { Anyone, User };
 
-// Reads and parses the settings file. Only a regular file is read: a folder or a device of
-// that name would read as a file of endless length.
+// Reads and parses the settings file, with the nesting limit of all XML from outside. Only a
+// regular file is read: a folder, a device or a FIFO of that name is no settings file.
 bool LoadSettingFile(TiXmlDocument& document, const std::string& path, Owner owner) {
-    const std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path.c_str(), "rb"));
-    struct stat status {};
-    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > kMaxSettingFileSize ||
-        (owner == Owner::User && status.st_uid != geteuid())) {
-        return false;
-    }
-    std::string text(std::size_t(status.st_size), '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    text.append(kReaderPadding, '\0');
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    return !document.Error();
+    const std::optional<std::string> text =
+        CReadOnlyFile(path).ReadRegular(kMaxSettingFileSize, owner == Owner::User);
+    return text && ParseXmlWithinDepth(*text, kMaxXmlDepth, document);
 }
 
 std::string Printed(const TiXmlDocument& document) {
@@ -67,8 +95,8 @@ TiXmlDocument FreshDocument(const std::string& folder) {
 // Whether the text, read as the settings file is read, gives the folder.
 bool ReadsBackFolder(const std::string& text, const std::string& folder) {
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement();
+    const bool parsed = ParseXmlWithinDepth(text, kMaxXmlDepth, document);
+    const TiXmlElement* root = parsed ? document.FirstChildElement() : nullptr;
     const TiXmlElement* element = root ? root->FirstChildElement() : nullptr;
     const char* value = element ? element->Attribute("value") : nullptr;
     return value && folder == value;

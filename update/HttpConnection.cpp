@@ -12,6 +12,12 @@ namespace {
 // redirect loop ends.
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
+// An attempt ends when no connection is made within this time, or when the answer comes slower
+// than kLowSpeedBytes a second for kLowSpeedSeconds (a server that trickles), so the next attempt
+// can follow.
+constexpr long kConnectSeconds = 10;
+constexpr long kLowSpeedBytes = 1024;
+constexpr long kLowSpeedSeconds = 10;
 
 // Takes the answer's bytes as they come; refusing them ends the transfer with a write error.
 std::size_t AppendToResponse(char* data, std::size_t size, std::size_t count, void* buffer) {
@@ -58,7 +64,6 @@ bool CHttpConnection::Setup() {
         m_setupResult = result;
         return false;
     }
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     // Each option with the line printed when the library refuses it.
     const auto failed = [&](CURLcode code, const char* format) {
         if (code == CURLE_OK) {
@@ -77,6 +82,12 @@ bool CHttpConnection::Setup() {
                "Failed to set redirect limit [%s]\n") ||
         failed(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols),
                "Failed to set redirect protocols [%s]\n") ||
+        failed(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds),
+               "Failed to set connect timeout [%s]\n") ||
+        failed(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes),
+               "Failed to set low speed limit [%s]\n") ||
+        failed(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds),
+               "Failed to set low speed time [%s]\n") ||
         failed(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendToResponse),
                "Failed to set writer [%s]\n") ||
         failed(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_response),

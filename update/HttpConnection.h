@@ -1,6 +1,8 @@
 // One libcurl easy handle that performs transfers to the update-descriptor address: a plain
 // GET when the request has no body, else a POST of the body. Only http and https are spoken,
-// at most five redirects are followed, and an answer may be at most kMaxAnswerSize bytes.
+// at most five redirects are followed, and an answer may be at most kMaxAnswerSize bytes. A
+// transfer ends when connecting takes more than ten seconds or the answer comes at less than
+// 1 KiB a second for ten seconds. Nothing is traced on standard error.
 // Not thread-safe: each connection is used by one thread at a time.
 #pragma once
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -177,12 +178,13 @@ void CbkCombo::OnButtonDown(POINT point) {
 
 void CbkCombo::OnWheel(WPARAM wParam) {
     const auto step = std::int16_t(std::int16_t(HIWORD(wParam)) / 120);
-    std::int32_t next = m_current;
-    if (step < 0 && m_current < std::int32_t(m_items.size()) - 1) {
-        ++next;
-    } else if (step > 0 && m_current > 0) {
-        --next;
+    if (step == 0 || m_items.empty()) {
+        return;
     }
+    // A current index outside the items (SetCurSel allows one) steps to the nearest item.
+    const std::int32_t last = std::int32_t(m_items.size()) - 1;
+    const auto next = std::int32_t(
+        std::clamp<std::int64_t>(std::int64_t(m_current) + (step < 0 ? 1 : -1), 0, last));
     if (next == m_current) {
         return;
     }
@@ -317,9 +319,16 @@ void CbkCombo::BeforeEditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     case WM_MOUSELEAVE:
         OnMouseLeave();
         break;
+    case WM_LBUTTONDOWN:
+        m_pressInEdit = true;
+        break;
     case WM_LBUTTONUP: {
         // Opened at the release: the edit control takes the focus and the mouse at the press
-        // itself, and lets go of a mouse the list has taken.
+        // itself, and lets go of a mouse the list has taken. A press that went to the open list
+        // closed it; its release opens nothing.
+        if (!std::exchange(m_pressInEdit, false)) {
+            break;
+        }
         RECT box;
         GetWindowRect(hwnd, &box);
         POINT topLeft{box.left, box.top};

@@ -87,6 +87,8 @@ private:
     std::int32_t m_password = 0;
     bool m_hover = false;
     bool m_overButton = false;
+    // A press of the left button went to the edit window (not to the open list).
+    bool m_pressInEdit = false;
     KComboBoxPopList m_popup;
     std::vector<Item> m_items;
     std::int32_t m_current = 0;

@@ -47,9 +47,8 @@ bool CBkTabCtrl::LoadXml(const TiXmlElement& element) {
         tab->SetHostWindow(hostWindow);
         tab->LoadXml(*e);
         tab->ApplyAttribute("pos", "0,0,-0,-0", true);
-        const bool show = firstVisible < 0 && tab->hide == 0;
-        SendElementMessage(tab.get(), WM_SHOWWINDOW, show ? 1 : 0, 0);
-        if (show) {
+        SendElementMessage(tab.get(), WM_SHOWWINDOW, 0, 0);
+        if (firstVisible < 0 && tab->hide == 0) {
             firstVisible = index;
             if (curSel == 0) {
                 curSel = index;
@@ -60,6 +59,10 @@ bool CBkTabCtrl::LoadXml(const TiXmlElement& element) {
     if (const CBkTab* current = GetTab(curSel);
         current && current->hide == 1 && firstVisible >= 0 && curSel > 0) {
         curSel = firstVisible;
+    }
+    // The page shown is the current one, whichever "cursel" named.
+    if (CBkTab* current = GetTab(curSel); current && current->hide == 0) {
+        SendElementMessage(current, WM_SHOWWINDOW, 1, 0);
     }
     return true;
 }

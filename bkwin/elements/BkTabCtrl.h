@@ -19,8 +19,8 @@ public:
     const char* TagName() const override { return kTag; }
 
     // Loads the control's own attributes, then one page per "tab" child (other children are
-    // skipped). The first tab that is not hidden is shown; the current index starts there
-    // unless "cursel" named another.
+    // skipped). The current index starts at the first tab that is not hidden unless "cursel"
+    // named another; the current page is shown when it is not hidden, every other page hidden.
     bool LoadXml(const TiXmlElement& element) override;
     // The base attributes, then cursel, tabwidth, tabheight, tabpos, tabspacing, framepos, the
     // skins tabskin, frameskin, iconskin and splitterskin, the offsets icon-x, icon-y, text-x

@@ -27,9 +27,13 @@ CMjpegDecoder::CMjpegDecoder() {
 
 bool CMjpegDecoder::Decode(const std::uint8_t* data, std::size_t size, int width, int height,
                            cv::Mat& image) {
-    if (!m_context || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+    if (!m_context || size == 0 || size > static_cast<std::size_t>(INT32_MAX) || width <= 0 ||
+        height <= 0) {
         return false;
     }
+    // A picture larger than the frame is refused before its memory is taken: its header may
+    // claim any size up to 65535 x 65535.
+    m_context->max_pixels = std::int64_t(width) * height;
     m_input.assign(data, data + size);
     m_input.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
     m_packet->data = m_input.data();

@@ -20,7 +20,8 @@ public:
 
     bool IsOpen() const { return m_context != nullptr; }
     // Decodes one JPEG picture into `image` (reallocated only when its size or type differs).
-    // False for data that is no whole picture, or whose size is not width x height.
+    // False for data that is no whole picture, or whose size is not width x height; a picture
+    // of more pixels is refused before it is decoded.
     bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, cv::Mat& image);
 
 private:

@@ -15,6 +15,10 @@
 namespace {
 
 constexpr unsigned kBufferCount = 4;
+// The largest frame side taken from a device: no camera sends more, and every size computed
+// from a frame's sides (in bytes, in pixels, in the encoder's blocks) stays far below int's
+// range.
+constexpr std::uint32_t kMaxFrameSide = 8192;
 // A device that sends nothing for this long counts as gone.
 constexpr std::chrono::seconds kFrameTimeout{2};
 
@@ -102,11 +106,18 @@ CV4l2Camera::Opening CV4l2Camera::OpenAs(std::uint32_t pixelFormat, int width, i
         Release();
         return Opening::Failed;
     }
+    if (format.fmt.pix.width > kMaxFrameSide || format.fmt.pix.height > kMaxFrameSide) {
+        LogMessage("Camera %s: offers %ux%u frames, larger than %ux%u\n", m_devicePath.c_str(),
+                   format.fmt.pix.width, format.fmt.pix.height, kMaxFrameSide, kMaxFrameSide);
+        Release();
+        return Opening::Failed;
+    }
     m_width = static_cast<int>(format.fmt.pix.width);
     m_height = static_cast<int>(format.fmt.pix.height);
     m_frameRate = NegotiatedFrameRate();
-    m_bytesPerLine =
-        compressed ? 0 : std::max(static_cast<int>(format.fmt.pix.bytesperline), m_width * 3);
+    m_bytesPerLine = compressed ? 0
+                                : std::max<std::size_t>(format.fmt.pix.bytesperline,
+                                                        static_cast<std::size_t>(m_width) * 3);
     if (compressed) {
         m_decoder = std::make_unique<CMjpegDecoder>();
         if (!m_decoder->IsOpen()) {
@@ -132,9 +143,7 @@ CV4l2Camera::Opening CV4l2Camera::StartStreaming() {
                    ErrorText(errno).c_str());
         return Opening::Failed;
     }
-    // What a grab copies of an uncompressed frame: every line but the last at the full stride.
-    const std::size_t frameExtent =
-        m_decoder ? 0 : static_cast<std::size_t>(m_bytesPerLine) * (m_height - 1) + m_width * 3;
+    const std::size_t frameExtent = m_decoder ? 0 : FrameExtent();
     for (unsigned i = 0; i < request.count; ++i) {
         v4l2_buffer buffer{};
         buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -146,8 +155,9 @@ CV4l2Camera::Opening CV4l2Camera::StartStreaming() {
             return Opening::Failed;
         }
         if (buffer.length < frameExtent) {
-            LogMessage("Camera %s: buffers of %u bytes cannot hold %dx%d frames of %d-byte lines\n",
-                       m_devicePath.c_str(), buffer.length, m_width, m_height, m_bytesPerLine);
+            LogMessage(
+                "Camera %s: buffers of %u bytes cannot hold %dx%d frames of %zu-byte lines\n",
+                m_devicePath.c_str(), buffer.length, m_width, m_height, m_bytesPerLine);
             return Opening::Failed;
         }
         void* start = m_api->Map(m_fd, buffer.length, buffer.m.offset);
@@ -200,9 +210,10 @@ bool CV4l2Camera::Grab(cv::Mat& frame) {
             return Lost(ErrorText(errno).c_str());
         }
         // Older frames that wait behind it go back to the device at once: the grab wants the
-        // newest one. A failure here shows again at the next wait.
+        // newest one. A failure here shows again at the next wait. No more frames can wait than
+        // there are buffers, whatever a driver answers.
         v4l2_buffer next{};
-        while (Dequeue(next)) {
+        for (std::size_t waiting = 1; waiting < m_buffers.size() && Dequeue(next); ++waiting) {
             Control(VIDIOC_QBUF, &newest);
             newest = next;
         }
@@ -250,9 +261,7 @@ bool CV4l2Camera::Deliver(const v4l2_buffer& buffer, cv::Mat& frame, const char*
         }
         return true;
     }
-    const std::size_t extent =
-        static_cast<std::size_t>(m_bytesPerLine) * (m_height - 1) + m_width * 3;
-    if (buffer.bytesused < extent) {
+    if (buffer.bytesused < FrameExtent()) {
         damage = "incomplete";
         return false;
     }
@@ -262,6 +271,11 @@ bool CV4l2Camera::Deliver(const v4l2_buffer& buffer, cv::Mat& frame, const char*
                     static_cast<std::size_t>(m_width) * 3);
     }
     return true;
+}
+
+std::size_t CV4l2Camera::FrameExtent() const {
+    return m_bytesPerLine * static_cast<std::size_t>(m_height - 1) +
+           static_cast<std::size_t>(m_width) * 3;
 }
 
 bool CV4l2Camera::Lost(const char* reason) {

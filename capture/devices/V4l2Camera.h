@@ -24,8 +24,9 @@ public:
     CV4l2Camera(const CV4l2Camera&) = delete;
     CV4l2Camera& operator=(const CV4l2Camera&) = delete;
 
-    // Opens at the requested size or the nearest one the device offers. Every failure is
-    // logged with its reason.
+    // Opens at the requested size or the nearest one the device offers; a device that offers
+    // frames wider or higher than 8192 pixels is refused. Every failure is logged with its
+    // reason.
     bool Open(int width, int height) override;
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
@@ -54,6 +55,8 @@ private:
     // Copies or decodes a filled buffer into `frame`; false, naming the damage, when the frame
     // is damaged.
     bool Deliver(const v4l2_buffer& buffer, cv::Mat& frame, const char*& damage);
+    // What a grab copies of an uncompressed frame: every line but the last at the full stride.
+    std::size_t FrameExtent() const;
     // Ends streaming after a failure that leaves the device unusable.
     bool Lost(const char* reason);
     void Release();
@@ -63,7 +66,7 @@ private:
     int m_fd = -1;
     int m_width = 0;
     int m_height = 0;
-    int m_bytesPerLine = 0;
+    std::size_t m_bytesPerLine = 0;
     CameraFrameRate m_frameRate;
     bool m_streaming = false;
     std::vector<MappedBuffer> m_buffers;

@@ -12,6 +12,7 @@
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11Presenter.h"
+#include "platform/x11/X11PropertyData.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -159,13 +160,8 @@ RECT CX11Backend::ReadWorkArea() {
     unsigned char* data = nullptr;
     RECT area = m_screen;
     if (XGetWindowProperty(m_display.get(), m_root, A("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count >= 4) {
-        const long* v = reinterpret_cast<const long*>(data);
-        const RECT work{LONG(v[0]), LONG(v[1]), LONG(v[0] + v[2]), LONG(v[1] + v[3])};
-        if (!work.IsEmpty()) {
-            area = work;
-        }
+                           &type, &format, &count, &after, &data) == Success) {
+        area = WorkAreaFromProperty({type, format, count, data}, m_screen);
     }
     if (data) {
         XFree(data);
@@ -617,8 +613,7 @@ void CX11Backend::HandleStateChange(HWND hwnd, Window window) {
         !data) {
         return;
     }
-    constexpr long kIconicState = 3;
-    const bool iconic = count >= 1 && reinterpret_cast<const long*>(data)[0] == kIconicState;
+    const bool iconic = IsIconicWmState({type, format, count, data});
     XFree(data);
     CApplyingNative applying(m_applyingNative);
     if (iconic && !IsIconic(hwnd)) {

@@ -1,6 +1,7 @@
 #include "platform/x11/X11Clipboard.h"
 
 #include "platform/base/Utf8.h"
+#include "platform/x11/X11PropertyData.h"
 
 #include <X11/Xatom.h>
 #include <chrono>
@@ -51,16 +52,8 @@ WString CX11Clipboard::Text() {
     unsigned char* data = nullptr;
     WString text;
     if (XGetWindowProperty(m_display, m_owner, m_property, 0, 1 << 24, True, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && format == 8) {
-        const std::string_view bytes(reinterpret_cast<const char*>(data), count);
-        if (type == m_utf8) {
-            text = Utf8ToWide(bytes);
-        } else {
-            for (unsigned char c : bytes) {
-                text.push_back(wchar_t(c)); // STRING is Latin-1
-            }
-        }
+                           &format, &count, &after, &data) == Success) {
+        text = SelectionText({type, format, count, data}, m_utf8);
     }
     if (data) {
         XFree(data);

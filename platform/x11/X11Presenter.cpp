@@ -62,7 +62,15 @@ bool CX11Presenter::EnsureSharedImage(int width, int height) {
         m_shared = nullptr;
         return false;
     }
-    m_segment.shmaddr = m_shared->data = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
+    void* const attached = shmat(m_segment.shmid, nullptr, 0);
+    if (attached == reinterpret_cast<void*>(-1)) {
+        // Out of address space, or the segment is gone: the image goes over the connection.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(m_shared);
+        m_shared = nullptr;
+        return false;
+    }
+    m_segment.shmaddr = m_shared->data = static_cast<char*>(attached);
     m_segment.readOnly = False;
     g_sharedMemoryRefused = false;
     auto previous = XSetErrorHandler(IgnoreShmError);

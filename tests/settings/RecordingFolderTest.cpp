@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -367,4 +372,52 @@ TEST_F(UserSettingFileTest, AnEarlierFileOfAnotherUserIsNotRead) {
     Write(m_earlierFile, "/tmp/planted");
     ASSERT_EQ(chown(m_earlierFile.c_str(), 65534, 65534), 0);
     EXPECT_EQ(FolderAtStart(), L"");
+}
+
+TEST_F(RecordingFolderTest, AFileNestedTooDeeplyIsNeitherLoadedNorKeptButRebuilt) {
+    // About a megabyte of nesting: the reader would run out of stack.
+    std::string deep = "<Setting><VideoPath value=\"/deep\" />";
+    for (int i = 0; i < 300000; ++i) {
+        deep += "<a>";
+    }
+    WriteSettingFile(deep);
+    CRecordingFolder folder(m_file);
+    EXPECT_FALSE(folder.Load());
+    EXPECT_EQ(folder.VideoPath(), L"");
+    folder.SetVideoPath(L"/shallow");
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
+    CRecordingFolder reread(m_file);
+    EXPECT_TRUE(reread.Load());
+    EXPECT_EQ(reread.VideoPath(), L"/shallow");
+}
+
+TEST_F(RecordingFolderTest, AFifoOfThatNameBlocksNeitherLoadingNorSaving) {
+    ASSERT_EQ(mkfifo(m_file.c_str(), 0600), 0);
+    // Run on a thread of its own: should a step wait for a writer on the FIFO, one that comes
+    // and goes at once ends the wait, and the step fails the test instead of hanging it.
+    const auto promptly = [this](const std::function<void()>& step) {
+        auto done = std::async(std::launch::async, step);
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+            return true;
+        }
+        const int writer = open(m_file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            close(writer);
+        }
+        done.wait();
+        return false;
+    };
+    CRecordingFolder folder(m_file);
+    bool loaded = true;
+    EXPECT_TRUE(promptly([&] { loaded = folder.Load(); }));
+    EXPECT_FALSE(loaded);
+    folder.SetVideoPath(L"/after/fifo");
+    auto written = CRecordingFolder::WriteResult::Failed;
+    EXPECT_TRUE(promptly([&] { written = folder.WriteFolder(); }));
+    EXPECT_EQ(written, CRecordingFolder::WriteResult::Rebuilt);
+    // The saved file took the FIFO's place.
+    EXPECT_TRUE(fs::is_regular_file(m_file));
+    CRecordingFolder reread(m_file);
+    EXPECT_TRUE(reread.Load());
+    EXPECT_EQ(reread.VideoPath(), L"/after/fifo");
 }

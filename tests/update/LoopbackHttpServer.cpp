@@ -107,6 +107,32 @@ bool CLoopbackHttpServer::ReadRequest(int connection, HttpExchange& exchange) {
     return true;
 }
 
+bool CLoopbackHttpServer::SendAll(int connection, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (wrote <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(wrote));
+    }
+    return true;
+}
+
+bool CLoopbackHttpServer::SendTrickling(int connection, std::string_view header,
+                                        const HttpReply& reply) {
+    if (!SendAll(connection, header)) {
+        return false;
+    }
+    for (const char byte : reply.body) {
+        pollfd wake{m_wake, POLLIN, 0};
+        if (poll(&wake, 1, int(reply.pause.count())) != 0 ||
+            !SendAll(connection, std::string_view(&byte, 1))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CLoopbackHttpServer::Serve() {
     for (std::size_t index = 0;; ++index) {
         if (!WaitReadable(m_listener)) {
@@ -133,14 +159,11 @@ void CLoopbackHttpServer::Serve() {
             if (!reply.location.empty()) {
                 answer += "Location: " + reply.location + "\r\n";
             }
-            answer += "\r\n" + reply.body;
-            for (std::size_t sent = 0; sent < answer.size();) {
-                const ssize_t wrote =
-                    send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-                if (wrote <= 0) {
-                    break;
-                }
-                sent += wrote;
+            answer += "\r\n";
+            if (reply.pause.count() > 0) {
+                SendTrickling(connection, answer, reply);
+            } else {
+                SendAll(connection, answer + reply.body);
             }
         }
         close(connection);

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,12 +16,21 @@ struct HttpReply {
         : status(status), body(std::move(body)), location(std::move(location)), stall(stall) {}
     // Never answers: the connection stays open and silent until the server stops.
     static HttpReply Stall() { return {0, {}, {}, true}; }
+    // Answers 200 with the header at once and then the body one byte after each pause (until
+    // the server stops).
+    static HttpReply Trickle(std::string body, std::chrono::milliseconds pause) {
+        HttpReply reply(200, std::move(body));
+        reply.pause = pause;
+        return reply;
+    }
 
     int status;
     std::string body;
     // Sent as the Location header when not empty.
     std::string location;
     bool stall;
+    // Zero: the whole answer at once.
+    std::chrono::milliseconds pause{0};
 };
 
 struct HttpExchange {
@@ -49,6 +59,11 @@ private:
     bool ReadRequest(int connection, HttpExchange& exchange);
     // Waits until the descriptor is readable; false when the server is stopping.
     bool WaitReadable(int fd);
+    // Sends all of `bytes`; false when the client went.
+    static bool SendAll(int connection, std::string_view bytes);
+    // Sends the reply's header, then its body byte by byte after each pause; false when the
+    // server is stopping or the client went.
+    bool SendTrickling(int connection, std::string_view header, const HttpReply& reply);
 
     int m_listener = -1;
     int m_wake = -1; // an eventfd that ends every wait of the server thread

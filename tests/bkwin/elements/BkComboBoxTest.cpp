@@ -16,6 +16,7 @@
 #include <tinyxml.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -167,11 +168,15 @@ TEST_P(ComboWheelTest, TheWheelStepsWithinTheItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ComboWheelTest,
-                         ::testing::Values(WheelCase{0, 120, 0},    // up at the first item
-                                           WheelCase{0, -120, 1},   // down
-                                           WheelCase{2, -120, 2},   // down at the last item
-                                           WheelCase{2, 120, 1},    // up
-                                           WheelCase{1, -360, 2})); // one step per message
+                         ::testing::Values(WheelCase{0, 120, 0},  // up at the first item
+                                           WheelCase{0, -120, 1}, // down
+                                           WheelCase{2, -120, 2}, // down at the last item
+                                           WheelCase{2, 120, 1},  // up
+                                           WheelCase{1, -360, 2}, // one step per message
+                                           // An index outside the items steps to the nearest.
+                                           WheelCase{5, 120, 2}, WheelCase{5, -120, 2},
+                                           WheelCase{INT32_MAX, 120, 2}, WheelCase{-1, -120, 0},
+                                           WheelCase{-1, 120, 0}));
 
 TEST_F(ComboBoxTest, TheEditableModeHasAnEditWindowLeftOfTheButton) {
     combo->SetComboFlags(COMBO_EDITABLE | COMBO_SEPARATOR);
@@ -198,6 +203,26 @@ TEST_F(ComboBoxTest, TheEditableModeHasAnEditWindowLeftOfTheButton) {
     headless::PumpMessages();
     EXPECT_EQ(dialog.view.GetElementText(66), GetWindowText(edit));
     EXPECT_NE(GetWindowText(edit), L"Two");
+}
+
+TEST_F(ComboBoxTest, AClickOnTheEditWindowClosesTheListItOpened) {
+    combo->SetComboFlags(COMBO_EDITABLE | COMBO_SEPARATOR);
+    combo->SetCurSel(1);
+    ClickAt(hwnd, 50, 130);
+    ASSERT_TRUE(IsWindowVisible(popup));
+    // The press goes to the open list, which closes; the release that follows in the edit
+    // window opens nothing.
+    MoveTo(hwnd, 60, 130);
+    headless::PressButton();
+    headless::PumpMessages();
+    headless::ReleaseButton();
+    headless::PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    // The next click opens it again.
+    ClickAt(hwnd, 100, 130);
+    EXPECT_TRUE(IsWindowVisible(popup));
 }
 
 TEST_F(ComboBoxTest, TheTrackingTooltipFollowsTheMouseAndHidesAfterADelay) {

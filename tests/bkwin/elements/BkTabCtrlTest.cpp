@@ -167,7 +167,7 @@ TEST(BkTabCtrlTest, TheTabSizeComesFromTheSkinUnlessGiven) {
     EXPECT_EQ(tab, (RECT{0, 0, 71, 40}));
 }
 
-TEST(BkTabCtrlTest, LoadingShowsTheFirstVisibleTabAndSkipsOtherChildren) {
+TEST(BkTabCtrlTest, LoadingShowsTheCurrentTabAndSkipsOtherChildren) {
     struct Case {
         const char* xml;
         int count;
@@ -177,8 +177,11 @@ TEST(BkTabCtrlTest, LoadingShowsTheFirstVisibleTabAndSkipsOtherChildren) {
     const Case cases[] = {
         {"<tabctrl><tab/><text>skipped</text><tab/></tabctrl>", 2, 0, 0},
         {"<tabctrl><tab hide='1'/><tab/><tab/></tabctrl>", 3, 1, 1},
-        // "cursel" moves the selection while loading shows the first visible page.
-        {"<tabctrl cursel='2'><tab/><tab/><tab/></tabctrl>", 3, 2, 0},
+        // The page "cursel" names is the one shown.
+        {"<tabctrl cursel='2'><tab/><tab/><tab/></tabctrl>", 3, 2, 2},
+        {"<tabctrl cursel='1'><tab hide='1'/><tab/><tab/></tabctrl>", 3, 1, 1},
+        {"<tabctrl cursel='2'><tab hide='1'/><tab/><tab/></tabctrl>", 3, 2, 2},
+        {"<tabctrl cursel='5'><tab/><tab/></tabctrl>", 2, 5, -1},
         // A current index naming a tab with hide 1 falls back to the first visible tab.
         {"<tabctrl cursel='2'><tab/><tab/><tab hide='1'/></tabctrl>", 3, 0, 0},
         {"<tabctrl cursel='2'><tab hide='1'/><tab/><tab hide='1'/></tabctrl>", 3, 1, 1},

@@ -9,6 +9,9 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -23,8 +26,16 @@ std::string Nested(const char* tag, int depth) {
     return text;
 }
 
+std::string Repeated(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 struct DepthCase {
-    const char* xml;
+    std::string_view xml;
     int depth;
 };
 
@@ -36,18 +47,32 @@ TEST_P(XmlNestingDepthTest, CountsTheElementsTheReaderNests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, XmlNestingDepthTest,
-    ::testing::Values(DepthCase{"", 0}, DepthCase{"plain text", 0}, DepthCase{"<a/>", 1},
-                      DepthCase{"<a></a><b/>", 1}, DepthCase{"<a><b/><c>x</c></a>", 2},
-                      DepthCase{"<a x='/>'><b/></a>", 2}, DepthCase{"<a x=\"a>b\"><b/></a>", 2},
-                      DepthCase{"<a x=1/><b/>", 1}, DepthCase{"<!-- <a><b> --><c/>", 1},
-                      DepthCase{"<a><![CDATA[<b><c>]]></a>", 1},
-                      DepthCase{"<?xml version=\"1.0\"?><a/>", 1},
-                      DepthCase{"<!DOCTYPE x><a><b/></a>", 2}, DepthCase{"1 < 2 > <a/>", 1},
-                      // Like the reader, an unknown "<" swallows all up to the next ">".
-                      DepthCase{"1 < 2 <a/>", 0}, DepthCase{"</x></y><a><b/></a>", 2},
-                      DepthCase{"<中><文/></中>", 2}, DepthCase{"<_a><_b>", 2},
-                      // An unterminated start tag or comment ends the text.
-                      DepthCase{"<a x='", 1}, DepthCase{"<!-- <a>", 0}));
+    ::testing::Values(
+        DepthCase{"", 0}, DepthCase{"plain text", 0}, DepthCase{"<a/>", 1},
+        DepthCase{"<a></a><b/>", 1}, DepthCase{"<a><b/><c>x</c></a>", 2},
+        DepthCase{"<a x='/>'><b/></a>", 2}, DepthCase{"<a x=\"a>b\"><b/></a>", 2},
+        DepthCase{"<a x=1/><b/>", 1}, DepthCase{"<!-- <a><b> --><c/>", 1},
+        DepthCase{"<a><![CDATA[<b><c>]]></a>", 1}, DepthCase{"<?xml version=\"1.0\"?><a/>", 1},
+        DepthCase{"<!DOCTYPE x><a><b/></a>", 2},
+        // Outside every element the reader stops at text.
+        DepthCase{"1 < 2 > <a/>", 0}, DepthCase{"<a/>1 < 2 > <b><c/></b>", 1},
+        // Like the reader, an unknown "<" swallows all up to the next ">".
+        DepthCase{"<r>1 < 2 <a/></r>", 1}, DepthCase{"</x></y><a><b/></a>", 2},
+        DepthCase{"<中><文/></中>", 2}, DepthCase{"<_a><_b>", 2}, DepthCase{"<\x7f><a/>", 2},
+        // An unterminated start tag or comment ends the text.
+        DepthCase{"<a x='", 1}, DepthCase{"<!-- <a>", 0},
+        // The declaration's quoted values may hold '>' and "<!--".
+        DepthCase{"<?xml version=\"><!--\"?><a><b/></a>-->", 2},
+        DepthCase{"<?XML encoding='>'?><a><b/></a>", 2},
+        // A UTF-8 lead byte spans the bytes its character should have, in text
+        // and in attribute values, whatever they are.
+        DepthCase{"<a>\xe4</a><b><c/></b>", 3}, DepthCase{"<a x=\"\xe4\"/>\"><b/></a>", 2},
+        // A character reference runs to the next ';' when only digits stand
+        // between it and its marker.
+        DepthCase{"<a>&#x</a>x;<b><c/></b></a>", 3}, DepthCase{"<a>&#</a>#12;<b><c/></b></a>", 3},
+        DepthCase{"<a>&#x</a>;<b><c/></b></a>", 1},
+        // Everything from a zero byte on is not read.
+        DepthCase{"<a>\0<b><c/></b></a>"sv, 1}));
 
 TEST(XmlDepthTest, ParseWithinDepthTakesTheLimitAndRefusesBeyondIt) {
     TiXmlDocument document;
@@ -57,6 +82,17 @@ TEST(XmlDepthTest, ParseWithinDepthTakesTheLimitAndRefusesBeyondIt) {
     EXPECT_EQ(deeper.RootElement(), nullptr);
     TiXmlDocument broken;
     EXPECT_FALSE(ParseXmlWithinDepth("<a>", kMaxXmlDepth, broken));
+}
+
+TEST(XmlDepthTest, MarkupHiddenFromACountThatReadsOtherwiseThanTheReaderIsRefused) {
+    const std::string deep = Nested("a", 100000);
+    for (const std::string& text :
+         {"<?xml version=\"><!--\"?>" + deep + "-->", Repeated("<a>\xe4</a>", 100000),
+          Repeated("<a x=\"\xe4\"/>\">", 100000), Repeated("<a>&#x</a>x;", 100000)}) {
+        TiXmlDocument document;
+        EXPECT_FALSE(ParseXmlWithinDepth(text, kMaxXmlDepth, document));
+        EXPECT_EQ(document.RootElement(), nullptr);
+    }
 }
 
 TEST(XmlDepthTest, DeepMarkupIsRefusedByTheView) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -103,6 +104,34 @@ TEST_F(V4l2CameraTest, RefusesBuffersTooSmallForTheReportedLineStride) {
     EXPECT_EQ(m_emulator->Mappings(), 0);
 }
 
+TEST_F(V4l2CameraTest, RefusesFramesWiderOrHigherThan8192RightAfterTheFormat) {
+    const struct {
+        cv::Size offered;
+        bool opens;
+    } cases[] = {
+        {{8192, 2}, true},
+        {{2, 8192}, true},
+        {{8193, 2}, false},
+        {{2, 8193}, false},
+    };
+    for (const auto& c : cases) {
+        EmulatedUvcProfile profile;
+        profile.sizes = {c.offered};
+        AddCamera("/dev/video0", profile);
+        auto camera = Camera("/dev/video0");
+        EXPECT_EQ(camera->Open(c.offered.width, c.offered.height), c.opens) << c.offered;
+        if (!c.opens) {
+            const std::string logged =
+                "Camera /dev/video0: offers " + std::to_string(c.offered.width) + "x" +
+                std::to_string(c.offered.height) + " frames, larger than 8192x8192";
+            EXPECT_NE(LoggedText().find(logged), std::string::npos) << LoggedText();
+            // Refused before any buffer was asked for.
+            EXPECT_EQ(m_emulator->Mappings(), 0);
+            EXPECT_EQ(m_emulator->OpenFiles(), 0);
+        }
+    }
+}
+
 TEST_F(V4l2CameraTest, HandsOutTheNewestQueuedFrameAndRequeuesTheOthers) {
     auto device = AddCamera("/dev/video0");
     auto camera = Camera("/dev/video0");
@@ -125,6 +154,60 @@ TEST_F(V4l2CameraTest, HandsOutTheNewestQueuedFrameAndRequeuesTheOthers) {
     ASSERT_TRUE(camera->Grab(frame));
     EXPECT_EQ(ReadEmulatedFrameNumber(frame), 6u);
     EXPECT_EQ(device->QueuedBuffers(), 4);
+}
+
+namespace {
+
+// A driver in front of an emulated webcam that, once a frame was dequeued, answers every further
+// VIDIOC_DQBUF with that frame again (a thousand times in a row at most, so a camera that keeps
+// asking ends all the same).
+class CEndlessFrames : public IV4l2Api {
+public:
+    explicit CEndlessFrames(std::shared_ptr<IV4l2Api> device) : m_device(std::move(device)) {}
+
+    int Open(const std::string& path, int flags) override { return m_device->Open(path, flags); }
+    int Close(int fd) override { return m_device->Close(fd); }
+    int Ioctl(int fd, unsigned long request, void* argument) override {
+        if (request != VIDIOC_DQBUF) {
+            return m_device->Ioctl(fd, request, argument);
+        }
+        ++dequeued;
+        if (m_filled && dequeued <= 1000) {
+            *static_cast<v4l2_buffer*>(argument) = *m_filled;
+            return 0;
+        }
+        const int result = m_device->Ioctl(fd, request, argument);
+        if (result == 0) {
+            m_filled = *static_cast<const v4l2_buffer*>(argument);
+        }
+        return result;
+    }
+    void* Map(int fd, std::size_t length, std::int64_t offset) override {
+        return m_device->Map(fd, length, offset);
+    }
+    int Unmap(void* start, std::size_t length) override { return m_device->Unmap(start, length); }
+    int WaitForFrame(int fd, std::chrono::milliseconds timeout) override {
+        return m_device->WaitForFrame(fd, timeout);
+    }
+
+    int dequeued = 0;
+
+private:
+    std::shared_ptr<IV4l2Api> m_device;
+    std::optional<v4l2_buffer> m_filled;
+};
+
+} // namespace
+
+TEST_F(V4l2CameraTest, AsksForNoMoreWaitingFramesThanItHasBuffers) {
+    AddCamera("/dev/video0");
+    auto driver = std::make_shared<CEndlessFrames>(m_emulator);
+    CV4l2Camera camera("/dev/video0", driver);
+    ASSERT_TRUE(camera.Open(640, 480));
+    cv::Mat frame;
+    EXPECT_TRUE(camera.Grab(frame));
+    // The newest frame, then at most three more behind it (four buffers).
+    EXPECT_LE(driver->dequeued, 4);
 }
 
 TEST_F(V4l2CameraTest, SkipsADamagedFrame) {

@@ -471,12 +471,16 @@ TEST_F(StopAndWaitTest, HandlesTheFramesSentMeanwhileAndReturnsOnceEveryFileIsFi
 }
 
 TEST_F(StopAndWaitTest, GivesUpAfterItsTimeAndDestructionStillFinishesEveryFile) {
-    UseCameras("test:320x240;test:320x240");
+    // Both cameras stop sending after their probe and seven frames: each grab then waits two
+    // seconds for nothing, so the capture threads cannot end at once.
+    UseCameras("emulated:stall=8;emulated:stall=8");
     m_manager->StartAll();
-    ASSERT_TRUE(WaitForFrames(2, 2));
-    // Every frame still to come takes the window a quarter of a second: each camera has at
-    // least its final frame to come.
-    m_frameDelayMs = 250;
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            return m_manager->Slot(0).FramesRecorded() >= 7 &&
+                   m_manager->Slot(1).FramesRecorded() >= 7;
+        },
+        kEncodingWaitLimit));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(m_manager->StopAllAndWait(100));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));

@@ -1,5 +1,6 @@
 #include "capture/pipeline/StreamEncoder.h"
 
+#include "FullFileSystem.h"
 #include "SessionFixture.h"
 #include "TestFrames.h"
 
@@ -143,12 +144,13 @@ TEST_F(StreamEncoderTest, FileThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(StreamEncoderTest, WriteErrorIsLoggedOnceForTheFileAndEncodingGoesOn) {
-    if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
+    const CFullFileSystem disk(File("full"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
     }
     CStreamEncoder full;
     ASSERT_TRUE(full.Init(AV_CODEC_ID_H264, 160, 120));
-    ASSERT_TRUE(full.OpenFile("/dev/full"));
+    ASSERT_TRUE(full.OpenFile(File("full/通道0.avi")));
     CStreamEncoder healthy;
     ASSERT_TRUE(healthy.Init(AV_CODEC_ID_H264, 160, 120));
     ASSERT_TRUE(healthy.OpenFile(File("healthy.avi")));
@@ -163,7 +165,8 @@ TEST_F(StreamEncoderTest, WriteErrorIsLoggedOnceForTheFileAndEncodingGoesOn) {
     healthy.Close();
 
     const std::string logged = LoggedText();
-    EXPECT_EQ(Occurrences(logged, "Could not write stream file /dev/full"), 1) << logged;
+    EXPECT_EQ(Occurrences(logged, "Could not write stream file " + File("full/通道0.avi")), 1)
+        << logged;
     const DecodedStream stream = DecodeH264File(File("healthy.avi"));
     EXPECT_EQ(stream.errors, 0);
     EXPECT_EQ(stream.pictures.size(), 60u);

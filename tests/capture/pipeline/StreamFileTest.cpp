@@ -1,6 +1,7 @@
 // The stream file as written: every packet in the file as soon as the encoder hands it out,
 // synced to the disk every few seconds, and a file that cannot be written reported once.
 #include "FrameWindow.h"
+#include "FullFileSystem.h"
 #include "SessionFixture.h"
 #include "TestFrames.h"
 #include "capture/pipeline/CameraManager.h"
@@ -10,8 +11,6 @@
 #include "capture/pipeline/WallClock.h"
 #include "settings/RecordingFolder.h"
 #include "settings/TextEncoding.h"
-
-#include <sys/mount.h>
 
 #include <algorithm>
 #include <fstream>
@@ -105,32 +104,6 @@ TEST_F(StreamFileTest, FileIsSyncedWhileWrittenAndOnceMoreWhenFinished) {
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(FinishedStream(File("synced.avi")).size(), 5u);
 }
-
-// A tmpfs of a few pages mounted at `folder` and filled up, as a full disk; unmounted when it
-// goes. Mounting needs root (CI runs as root); without it the fixture says so.
-class CFullFileSystem {
-public:
-    explicit CFullFileSystem(const std::string& folder) : m_folder(folder) {
-        fs::create_directories(folder);
-        m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
-        if (m_mounted) {
-            std::ofstream filler(folder + "/filler", std::ios::binary);
-            const std::string block(4096, 'x');
-            for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) {
-            }
-        }
-    }
-    ~CFullFileSystem() {
-        if (m_mounted) {
-            umount2(m_folder.c_str(), MNT_DETACH);
-        }
-    }
-    bool Mounted() const { return m_mounted; }
-
-private:
-    std::string m_folder;
-    bool m_mounted = false;
-};
 
 TEST_F(StreamFileTest, AFileThatCannotBeWrittenIsReportedOnceAndEncodingGoesOn) {
     const CFullFileSystem full(File("full"));
