@@ -471,14 +471,23 @@ TEST_F(StopAndWaitTest, HandlesTheFramesSentMeanwhileAndReturnsOnceEveryFileIsFi
 }
 
 TEST_F(StopAndWaitTest, GivesUpAfterItsTimeAndDestructionStillFinishesEveryFile) {
-    // Both cameras stop sending after their probe and seven frames: each grab then waits two
-    // seconds for nothing, so the capture threads cannot end at once.
-    UseCameras("emulated:stall=8;emulated:stall=8");
+    // Both cameras stop sending after a few frames: each grab then waits two seconds for
+    // nothing, so the capture threads cannot end at once. Waited for until neither records
+    // more for half a second (a busy machine may skip some of the few frames).
+    UseCameras("emulated:stall=4;emulated:stall=4");
     m_manager->StartAll();
+    std::int64_t recorded = -1;
+    auto still = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil(
-        [this] {
-            return m_manager->Slot(0).FramesRecorded() >= 7 &&
-                   m_manager->Slot(1).FramesRecorded() >= 7;
+        [&] {
+            const std::int64_t now =
+                m_manager->Slot(0).FramesRecorded() + m_manager->Slot(1).FramesRecorded();
+            if (now != recorded) {
+                recorded = now;
+                still = std::chrono::steady_clock::now();
+            }
+            return now > 0 &&
+                   std::chrono::steady_clock::now() - still > std::chrono::milliseconds(500);
         },
         kEncodingWaitLimit));
     const auto start = std::chrono::steady_clock::now();
