@@ -57,7 +57,7 @@ void CUIHandlerSetting::Save() {
     }
     m_folder.SetVideoPath(folder);
     // A write that failed leaves the saved folder as it was; the user is told, not thanked.
-    if (m_folder.WriteFolder() == CRecordingFolder::WriteResult::Failed) {
+    if (m_folder.Write() == CRecordingFolder::WriteResult::Failed) {
         MsgBox(L"保存失败！", nullptr, 0, nullptr, owner);
         return;
     }

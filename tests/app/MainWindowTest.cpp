@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ExitWhileRecordingFinishesEveryStreamFile) {
     std::filesystem::create_directories(recordings);
     CRecordingFolder setting;
     setting.SetVideoPath(FromUtf8(recordings.string()));
-    ASSERT_NE(setting.WriteFolder(), CRecordingFolder::WriteResult::Failed);
+    ASSERT_NE(setting.Write(), CRecordingFolder::WriteResult::Failed);
     SetCameraListOverride("test:320x240;test:320x240;test:320x240");
 
     CVistrelMainWnd& main = OpenMainWindow();

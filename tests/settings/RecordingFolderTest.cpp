@@ -1,5 +1,6 @@
 #include "settings/RecordingFolder.h"
 
+#include "settings/ByteSize.h"
 #include "settings/TextEncoding.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -122,7 +123,7 @@ TEST_F(RecordingFolderTest, LoadWithoutAUsableFileLeavesTheFolderEmpty) {
 TEST_F(RecordingFolderTest, WriteWithoutAFileCreatesTheDocumentAndTheNextStartLoadsIt) {
     CRecordingFolder folder(m_file);
     folder.SetVideoPath(L"/media/rec");
-    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt);
 
     TiXmlDocument document(m_file.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
@@ -149,7 +150,7 @@ TEST_F(RecordingFolderTest, WriteUpdatesAnExistingFileInPlace) {
                      "<Config><Folder value=\"/old\" other=\"kept\" /><Second /></Config>");
     CRecordingFolder folder(m_file);
     folder.SetVideoPath(L"/new/通道 <&>");
-    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
 
     TiXmlDocument document(m_file.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
@@ -165,7 +166,7 @@ TEST_F(RecordingFolderTest, WriteRebuildsAFileItCannotUpdate) {
         WriteSettingFile(content);
         CRecordingFolder folder(m_file);
         folder.SetVideoPath(L"/rebuilt");
-        EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt) << content;
+        EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt) << content;
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load()) << content;
         EXPECT_EQ(reread.VideoPath(), L"/rebuilt") << content;
@@ -182,10 +183,148 @@ TEST_F(RecordingFolderTest, ADamagedFileThatWouldNotReadBackIsRebuilt) {
         WriteSettingFile(content);
         CRecordingFolder folder(m_file);
         folder.SetVideoPath(L"/media/录像 <&\"'>");
-        EXPECT_NE(folder.WriteFolder(), CRecordingFolder::WriteResult::Failed);
+        EXPECT_NE(folder.Write(), CRecordingFolder::WriteResult::Failed);
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load()) << content;
         EXPECT_EQ(reread.VideoPath(), L"/media/录像 <&\"'>") << content;
+    }
+}
+
+TEST_F(RecordingFolderTest, LoadReadsTheRecordingSettingsByNameAndDefaultsTheRest) {
+    const RecordingSettings defaults;
+    const struct {
+        const char* entries;
+        int segmentSeconds;
+        std::optional<std::uint64_t> keepFree;
+        bool deleteOldest;
+    } cases[] = {
+        {"", 3600, std::nullopt, true}, // a file of an earlier version
+        {"<SegmentSeconds value=\"600\" /><KeepFree value=\"12M\" />"
+         "<DeleteOldest value=\"false\" />",
+         600, 12ull << 20, false},
+        // Any order, other elements between them.
+        {"<DeleteOldest value=\"true\" /><Other /><KeepFree value=\"2G\" />", 3600, 2ull << 30,
+         true},
+        {"<KeepFree value=\"auto\" /><SegmentSeconds value=\"86400\" />", 86400, std::nullopt,
+         true},
+        // Values that do not read take the default.
+        {"<SegmentSeconds value=\"0\" /><KeepFree value=\"12Q\" /><DeleteOldest value=\"no\" />",
+         3600, std::nullopt, true},
+        {"<SegmentSeconds value=\"86401\" /><KeepFree /><DeleteOldest />", 3600, std::nullopt,
+         true},
+        {"<SegmentSeconds value=\"1.5\" />", 3600, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        WriteSettingFile(std::string(kDeclaration) + "<Setting><VideoPath value=\"/srv\" />" +
+                         c.entries + "</Setting>");
+        CRecordingFolder folder(m_file);
+        RecordingSettings changed;
+        changed.segmentSeconds = 5;
+        folder.SetRecording(changed);
+        EXPECT_TRUE(folder.Load()) << c.entries;
+        EXPECT_EQ(folder.Recording().segmentSeconds, c.segmentSeconds) << c.entries;
+        EXPECT_EQ(folder.Recording().keepFree, c.keepFree) << c.entries;
+        EXPECT_EQ(folder.Recording().deleteOldest, c.deleteOldest) << c.entries;
+    }
+    // The folder is still read by position: an entry named like a setting in its place is the
+    // folder's.
+    WriteSettingFile("<Setting><SegmentSeconds value=\"/x\" /><SegmentSeconds value=\"60\" />"
+                     "</Setting>");
+    CRecordingFolder folder(m_file);
+    EXPECT_TRUE(folder.Load());
+    EXPECT_EQ(folder.VideoPath(), L"/x");
+    EXPECT_EQ(folder.Recording().segmentSeconds, 60);
+    EXPECT_EQ(CRecordingFolder(m_file).Recording(), defaults);
+}
+
+TEST_F(RecordingFolderTest, WriteKeepsTheFolderEntryAsItWasAndAddsOrUpdatesTheSettings) {
+    WriteSettingFile(std::string(kDeclaration) +
+                     "<Setting><VideoPath value=\"/old\" /><KeepFree value=\"1G\" />"
+                     "<Later value=\"kept\" /></Setting>");
+    CRecordingFolder folder(m_file);
+    ASSERT_TRUE(folder.Load());
+    RecordingSettings settings;
+    settings.segmentSeconds = 900;
+    settings.keepFree = 1536ull << 20;
+    settings.deleteOldest = false;
+    folder.SetRecording(settings);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
+
+    TiXmlDocument document(m_file.c_str());
+    ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
+    const TiXmlElement* element = document.RootElement()->FirstChildElement();
+    EXPECT_EQ(element->ValueStr(), "VideoPath");
+    EXPECT_STREQ(element->Attribute("value"), "/old");
+    const std::pair<const char*, const char*> entries[] = {{"SegmentSeconds", "900"},
+                                                           {"KeepFree", "1536M"},
+                                                           {"DeleteOldest", "false"},
+                                                           {"Later", "kept"}};
+    for (const auto& [name, value] : entries) {
+        const TiXmlElement* entry = document.RootElement()->FirstChildElement(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_STREQ(entry->Attribute("value"), value) << name;
+    }
+    CRecordingFolder reread(m_file);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.Recording(), settings);
+
+    // Back to the automatic reserve, in a file written anew.
+    fs::remove(m_file);
+    settings.keepFree.reset();
+    folder.SetRecording(settings);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_NE(ReadSettingFile().find("<KeepFree value=\"auto\" />"), std::string::npos)
+        << ReadSettingFile();
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.Recording(), settings);
+    EXPECT_EQ(reread.VideoPath(), L"/old");
+}
+
+TEST(ByteSize, ReadsBytesWithBinaryUnitsAndWritesTheShortestText) {
+    const struct {
+        const char* text;
+        std::optional<std::uint64_t> bytes;
+    } cases[] = {
+        {"0", 0},
+        {"100", 100},
+        {"12K", 12ull << 10},
+        {"12M", 12ull << 20},
+        {"2G", 2ull << 30},
+        {"3T", 3ull << 40},
+        {"16777215T", 16777215ull << 40},
+        {"16777216T", std::nullopt}, // beyond 2^64 - 1
+        {"18446744073709551616", std::nullopt},
+        {"", std::nullopt},
+        {"M", std::nullopt},
+        {"12m", std::nullopt},
+        {"12MB", std::nullopt},
+        {"1.5G", std::nullopt},
+        {"-1M", std::nullopt},
+        {" 12M", std::nullopt},
+        {"12P", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseByteSize(c.text), c.bytes) << c.text;
+    }
+    for (const std::uint64_t bytes :
+         {0ull, 1ull, 1023ull, 1024ull, 1536ull << 20, 2ull << 30, 5ull << 50, 1025ull}) {
+        EXPECT_EQ(ParseByteSize(ByteSizeText(bytes)), bytes) << ByteSizeText(bytes);
+    }
+    EXPECT_EQ(ByteSizeText(2ull << 30), "2G");
+    EXPECT_EQ(ByteSizeText(1536ull << 20), "1536M");
+    EXPECT_EQ(ByteSizeText(5ull << 50), "5120T");
+    EXPECT_EQ(ReadableByteSize(900), "900 B");
+    EXPECT_EQ(ReadableByteSize(1536), "1.5 KB");
+    EXPECT_EQ(ReadableByteSize(12ull << 30), "12.0 GB");
+    EXPECT_EQ(ReadableByteSize(3ull << 40), "3.0 TB");
+}
+
+TEST(SegmentSeconds, AreWholeSecondsFromOneToADay) {
+    EXPECT_EQ(ParseSegmentSeconds("1"), 1);
+    EXPECT_EQ(ParseSegmentSeconds("3600"), 3600);
+    EXPECT_EQ(ParseSegmentSeconds("86400"), 86400);
+    for (const char* bad : {"0", "-60", "86401", "60s", "1.5", "", " 60", "1e3"}) {
+        EXPECT_FALSE(ParseSegmentSeconds(bad)) << bad;
     }
 }
 
@@ -210,7 +349,7 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
         // The disk fills up after a few bytes of the new file.
         WriteSettingFile(saved);
         CScopedFileSizeLimit full(16);
-        EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Failed);
+        EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Failed);
     }
     EXPECT_EQ(ReadSettingFile(), saved);
     EXPECT_TRUE(OtherFiles().empty());
@@ -223,7 +362,7 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
     fs::remove(m_file);
     fs::create_directories(fs::path(m_file) / "kept");
     EXPECT_FALSE(CRecordingFolder(m_file).Load());
-    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Failed);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Failed);
     EXPECT_TRUE(fs::is_directory(fs::path(m_file) / "kept"));
     EXPECT_TRUE(OtherFiles().empty());
 
@@ -232,7 +371,7 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
     std::ofstream(m_folder / "blocked") << "in the way";
     CRecordingFolder nowhere((m_folder / "blocked" / "vistrel" / "setting.xml").string());
     nowhere.SetVideoPath(L"/x");
-    EXPECT_EQ(nowhere.WriteFolder(), CRecordingFolder::WriteResult::Failed);
+    EXPECT_EQ(nowhere.Write(), CRecordingFolder::WriteResult::Failed);
     EXPECT_TRUE(fs::is_regular_file(m_folder / "blocked"));
 }
 
@@ -242,7 +381,7 @@ TEST_F(RecordingFolderTest, ASavedFileKeepsItsPermissionsAndLeavesNoTemporaryFil
     CRecordingFolder folder(m_file);
     for (const wchar_t* path : {L"/first", L"/second/通道"}) {
         folder.SetVideoPath(path);
-        EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
+        EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load());
         EXPECT_EQ(reread.VideoPath(), path);
@@ -325,7 +464,7 @@ TEST_F(UserSettingFileTest, AnEarlierFileInTheCurrentDirectoryIsReadOnceAndSaved
     CRecordingFolder folder;
     ASSERT_TRUE(folder.Load());
     folder.SetVideoPath(L"/srv/chosen");
-    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
     TiXmlDocument document(m_userFile.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
     EXPECT_STREQ(document.RootElement()->FirstChildElement()->Attribute("value"), "/srv/chosen");
@@ -344,7 +483,7 @@ TEST_F(UserSettingFileTest, WithoutAnyFileTheFirstSaveCreatesTheFileInTheNewPlac
     EXPECT_EQ(FolderAtStart(), L"");
     CRecordingFolder folder;
     folder.SetVideoPath(L"/srv/first");
-    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt);
     EXPECT_TRUE(fs::is_regular_file(m_folder / "home" / ".config" / "vistrel" / "setting.xml"));
     EXPECT_FALSE(fs::exists(m_earlierFile));
     EXPECT_EQ(FolderAtStart(), L"/srv/first");

@@ -123,7 +123,14 @@ int main(int argc, char** argv) {
     // libx264's statistics at every close would drown the progress lines.
     av_log_set_level(AV_LOG_ERROR);
 
+    // The settings file gives what the options leave open.
     CRecordingFolder folder;
+    folder.Load();
+    RecordingSettings recording = folder.Recording();
+    recording.segmentSeconds = options->segmentSeconds.value_or(recording.segmentSeconds);
+    recording.keepFree = options->keepFree ? options->keepFree : recording.keepFree;
+    recording.deleteOldest = recording.deleteOldest && !options->noDelete;
+    folder.SetRecording(recording);
     if (options->folder) {
         std::error_code folderError;
         const fs::path path = fs::absolute(*options->folder, folderError);
@@ -134,8 +141,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         folder.SetVideoPath(FromUtf8(path.string()));
-    } else {
-        folder.Load();
     }
 
     std::signal(SIGINT, OnInterrupt);
