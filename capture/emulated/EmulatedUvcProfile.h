@@ -16,6 +16,9 @@ struct EmulatedUvcProfile {
     // Faults, in frames since STREAMON (the first frame is number 0); -1 for none.
     // Unplugged when this many frames were sent: every call fails with ENODEV, the node is gone.
     int unplugAfter = -1;
+    // Plugged in again this many frames' time after it was unplugged: a new camera (the same
+    // physical one) at another node, which unplugs again the same way. -1: stays away.
+    int replugAfter = -1;
     // Sends nothing more after this many frames, though still streaming.
     int stallAfter = -1;
     // The frame of this number comes flagged V4L2_BUF_FLAG_ERROR, half filled.
