@@ -1,8 +1,12 @@
-// The video tab's handler: the start and stop buttons, the video wall, the no-camera notice and
-// the delayed update check.
+// The video tab's handler: the start and stop buttons, the video wall, the cameras' lasting
+// problems (on their tiles and in the tab's status line), the notices about cameras and the
+// delayed update check.
 #pragma once
 
 #include "app/VideoWall.h"
+
+#include <map>
+#include <set>
 
 class CVistrelMainWnd;
 
@@ -20,7 +24,25 @@ public:
     void OnInit();
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // A lasting problem of camera `cameraIndex` (of `cameraCount`): `text` stays on its tile
+    // and in the status line until cleared, and a notice tells of it.
+    void SetCameraStatus(int cameraIndex, int cameraCount, const WString& text);
+    void ClearCameraStatus(int cameraIndex);
+    CVideoWall& Wall() { return m_wall; }
+
+    // Notices about cameras that arrive within this time are gathered into one: the cameras
+    // with the same news in one line.
+    static constexpr UINT kCameraNoticeDelayMs = 250;
+
 private:
+    // Queues a notice line for the camera; `line` holds "%d" where the cameras go.
+    void QueueCameraNotice(const WString& line, int cameraIndex);
+    void PostCameraNotices();
+    void ShowStatusLine();
+
     CVistrelMainWnd& m_mainWnd;
     CVideoWall m_wall;
+    std::map<int, WString> m_statuses;
+    // Notice lines waiting for kTimerCameraNotices, each with its cameras.
+    std::map<WString, std::set<int>> m_cameraNotices;
 };

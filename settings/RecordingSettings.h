@@ -20,5 +20,9 @@ struct RecordingSettings {
     friend bool operator==(const RecordingSettings&, const RecordingSettings&) = default;
 };
 
+// The free space to keep on a file system of `size` bytes: `keepFree` when given, else the
+// larger of 1 GiB and 2 % of the size.
+std::uint64_t ReserveBytes(std::optional<std::uint64_t> keepFree, std::uint64_t size);
+
 // A file length in whole seconds, from one second to one day; empty for anything else.
 std::optional<int> ParseSegmentSeconds(const std::string& text);

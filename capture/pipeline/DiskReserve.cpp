@@ -1,8 +1,8 @@
 #include "capture/pipeline/DiskReserve.h"
 
 #include "log/Log.h"
+#include "settings/RecordingSettings.h"
 
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,30 +89,17 @@ bool IsOwnRecordingName(const std::string& fileName) {
     return AgeOfName(fileName).has_value();
 }
 
-std::optional<CDiskReserve::Space> CDiskReserve::SpaceOf(const std::string& folder) {
-    struct statvfs status {};
-    if (statvfs(folder.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return Space{std::uint64_t(status.f_blocks) * status.f_frsize,
-                 std::uint64_t(status.f_bavail) * status.f_frsize};
-}
-
-std::uint64_t CDiskReserve::ReserveFor(std::uint64_t size, std::optional<std::uint64_t> keepFree) {
-    return keepFree ? *keepFree : std::max(kMinimumReserve, size / 50);
-}
-
 CDiskReserve::CDiskReserve(std::string folder, std::optional<std::uint64_t> keepFree,
                            bool deleteOldest)
     : m_folder(std::move(folder)), m_keepFree(keepFree), m_deleteOldest(deleteOldest) {}
 
 CDiskReserve::Verdict CDiskReserve::Check(const std::set<std::string>& openFiles) {
     std::lock_guard lock(m_lock);
-    std::optional<Space> space = SpaceOf(m_folder);
+    std::optional<FolderSpace> space = SpaceOfFolder(m_folder);
     if (!space) {
         return Verdict::Record;
     }
-    const std::uint64_t reserve = ReserveFor(space->size, m_keepFree);
+    const std::uint64_t reserve = ReserveBytes(m_keepFree, space->size);
     const std::uint64_t resume = reserve + MarginOf(reserve);
     if (space->available < (m_paused ? resume : reserve) && m_deleteOldest) {
         space = DeleteOldest(*space, resume, openFiles);
@@ -128,8 +115,8 @@ CDiskReserve::Verdict CDiskReserve::Check(const std::set<std::string>& openFiles
     return paused ? Verdict::Pause : Verdict::Record;
 }
 
-CDiskReserve::Space CDiskReserve::DeleteOldest(Space space, std::uint64_t target,
-                                               const std::set<std::string>& openFiles) {
+FolderSpace CDiskReserve::DeleteOldest(FolderSpace space, std::uint64_t target,
+                                       const std::set<std::string>& openFiles) {
     std::set<fs::path> open;
     for (const std::string& file : openFiles) {
         open.insert(fs::path(file).lexically_normal());
@@ -161,7 +148,7 @@ CDiskReserve::Space CDiskReserve::DeleteOldest(Space space, std::uint64_t target
         LogMessage("Disk reserve: deleted %s (%llu bytes) to have %llu bytes free again\n",
                    path.c_str(), sizeError ? 0ULL : static_cast<unsigned long long>(bytes),
                    static_cast<unsigned long long>(target));
-        if (const std::optional<Space> now = SpaceOf(m_folder)) {
+        if (const std::optional<FolderSpace> now = SpaceOfFolder(m_folder)) {
             space = *now;
         }
     }

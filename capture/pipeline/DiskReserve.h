@@ -7,6 +7,8 @@
 // pause; it may go on again once the reserve and the margin are free. Safe from any thread.
 #pragma once
 
+#include "settings/FolderSpace.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -18,18 +20,6 @@ bool IsOwnRecordingName(const std::string& fileName);
 
 class CDiskReserve {
 public:
-    static constexpr std::uint64_t kMinimumReserve = std::uint64_t(1) << 30;
-
-    struct Space {
-        std::uint64_t size = 0;
-        // Free for this (unprivileged) program: statvfs's f_bavail.
-        std::uint64_t available = 0;
-    };
-    // The file system holding `folder`; empty when it cannot be read (a missing folder).
-    static std::optional<Space> SpaceOf(const std::string& folder);
-    // The reserve of a file system of `size` bytes: `keepFree` when given, else the larger of
-    // 1 GiB and 2 % of the size.
-    static std::uint64_t ReserveFor(std::uint64_t size, std::optional<std::uint64_t> keepFree);
     // Above the reserve, what deleting or resuming aims for: a quarter of the reserve more, so
     // that recording does not stop and start again for every few kilobytes.
     static std::uint64_t MarginOf(std::uint64_t reserve) { return reserve / 4; }
@@ -47,7 +37,8 @@ public:
 private:
     // Deletes the oldest own recordings not in `openFiles` until `target` bytes are free or
     // none is left. Answers the space afterwards.
-    Space DeleteOldest(Space space, std::uint64_t target, const std::set<std::string>& openFiles);
+    FolderSpace DeleteOldest(FolderSpace space, std::uint64_t target,
+                             const std::set<std::string>& openFiles);
 
     const std::string m_folder;
     const std::optional<std::uint64_t> m_keepFree;

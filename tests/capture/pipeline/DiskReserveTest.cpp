@@ -4,6 +4,7 @@
 
 #include "ScratchFileSystem.h"
 #include "SessionFixture.h"
+#include "settings/RecordingSettings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,7 @@ TEST(DiskReserve, IsTheConfiguredSizeElseTheLargerOfOneGibibyteAndTwoPercent) {
         {8 * kMiB, 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CDiskReserve::ReserveFor(c.size, c.keepFree), c.reserve) << c.size;
+        EXPECT_EQ(ReserveBytes(c.keepFree, c.size), c.reserve) << c.size;
     }
 }
 
@@ -187,7 +188,12 @@ TEST_F(DiskReserveTest, PausesWhenNothingMayBeDeletedAndResumesOnceSomethingMay)
 }
 
 TEST(DiskReserve, AFolderWhoseSpaceCannotBeReadDoesNotPause) {
-    EXPECT_FALSE(CDiskReserve::SpaceOf("/nonexistent/vistrel/folder"));
+    EXPECT_FALSE(SpaceOfFolder("/nonexistent/vistrel/folder"));
+    // Where it would be made: the file system of its nearest existing parent.
+    const auto root = SpaceOfFolder("/");
+    const auto nearest = SpaceOfFolder("/nonexistent/vistrel/folder", true);
+    ASSERT_TRUE(root && nearest);
+    EXPECT_EQ(nearest->size, root->size);
     CDiskReserve reserve("/nonexistent/vistrel/folder", std::nullopt, true);
     EXPECT_EQ(reserve.Check({}), CDiskReserve::Verdict::Record);
 }
