@@ -8,7 +8,6 @@ bool CTrayIcon::Add(HWND window, UINT callbackMessage, CIcon* icon, const WStrin
     Remove();
     m_data.hWnd = window;
     m_data.uID = 1;
-    m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_data.uCallbackMessage = callbackMessage;
     m_data.hIcon = icon;
     m_data.szTip = tip;
@@ -16,13 +15,25 @@ bool CTrayIcon::Add(HWND window, UINT callbackMessage, CIcon* icon, const WStrin
         if (attempt > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (Shell_NotifyIcon(NIM_ADD, &m_data)) {
-            m_exists = true;
+        if (AddOnce()) {
             return true;
         }
     }
-    m_data = NOTIFYICONDATA{};
     return false;
+}
+
+bool CTrayIcon::AddOnce() {
+    m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_exists = Shell_NotifyIcon(NIM_ADD, &m_data);
+    return m_exists;
+}
+
+void CTrayIcon::OnTrayHostChanged(bool running) {
+    if (!m_data.hWnd) {
+        return;
+    }
+    // A tray that announced itself takes icons at once.
+    m_exists = running && AddOnce();
 }
 
 void CTrayIcon::RefreshTip(const WString& tip) {
@@ -35,7 +46,8 @@ void CTrayIcon::RefreshTip(const WString& tip) {
 }
 
 void CTrayIcon::Remove() {
-    if (m_exists) {
+    if (m_data.hWnd) {
+        // Also for an icon no tray shows: the window stops hearing of trays.
         Shell_NotifyIcon(NIM_DELETE, &m_data);
     }
     m_exists = false;

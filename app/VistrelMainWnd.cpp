@@ -92,6 +92,10 @@ bool CVistrelMainWnd::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, L
         OnInitDialog(hwnd);
         result = 1;
         return true;
+    case WM_TRAYHOSTCHANGED:
+        OnTrayHostChanged(lParam != 0);
+        result = 0;
+        return true;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != SC_CLOSE) {
             break;
@@ -139,6 +143,16 @@ void CVistrelMainWnd::HideToTray() {
     // Without a tray icon a hidden window could never be brought back (and a second start is
     // refused), so it is minimised instead.
     ShowWindow(Window(), m_tray.Exists() ? SW_HIDE : SW_SHOWMINIMIZED);
+}
+
+void CVistrelMainWnd::OnTrayHostChanged(bool running) {
+    m_tray.OnTrayHostChanged(running);
+    // A window hidden into a tray that went away could not be brought back: it is minimised,
+    // as the close button leaves it while there is no tray.
+    const bool hidden = (GetWindowLongPtr(Window(), GWL_STYLE) & WS_VISIBLE) == 0;
+    if (!m_tray.Exists() && hidden) {
+        ShowWindow(Window(), SW_SHOWMINNOACTIVE);
+    }
 }
 
 void CVistrelMainWnd::OnMainTimer(UINT_PTR id) {

@@ -63,6 +63,8 @@ private:
     // Hides the window to the tray, or minimises it while there is no tray icon to bring it
     // back from.
     void HideToTray();
+    // The tray came or went: the icon follows it, and a window hidden into it stays reachable.
+    void OnTrayHostChanged(bool running);
 
     CUITaskRunner m_taskRunner;
     std::unique_ptr<CUIHandler> m_handler;

@@ -186,9 +186,28 @@ bool CRecordingFolder::Load() {
     return value != nullptr;
 }
 
-CRecordingFolder::WriteResult CRecordingFolder::Write() {
-    const std::string folder = ToUtf8(VideoPath());
-    const RecordingSettings recording = Recording();
+CRecordingFolder::WriteResult CRecordingFolder::WriteFolder() {
+    return Write(ToUtf8(VideoPath()), Recording());
+}
+
+CRecordingFolder::WriteResult CRecordingFolder::SaveFolder(const WString& folder) {
+    const WriteResult result = Write(ToUtf8(folder), Recording());
+    if (result != WriteResult::Failed) {
+        SetVideoPath(folder);
+    }
+    return result;
+}
+
+CRecordingFolder::WriteResult CRecordingFolder::SaveRecording(const RecordingSettings& settings) {
+    const WriteResult result = Write(ToUtf8(VideoPath()), settings);
+    if (result != WriteResult::Failed) {
+        SetRecording(settings);
+    }
+    return result;
+}
+
+CRecordingFolder::WriteResult CRecordingFolder::Write(const std::string& folder,
+                                                      const RecordingSettings& recording) {
     std::string text;
     bool updated = false;
     TiXmlDocument document;

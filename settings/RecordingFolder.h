@@ -54,7 +54,13 @@ public:
     // so that a crash or a full disk during the write never loses the settings saved before.
     // Other elements of the file are kept. The file's folder is created when missing; an
     // earlier file read in its place is updated into the settings file.
-    WriteResult Write();
+    WriteResult WriteFolder();
+    // Writes `folder` into the settings file as WriteFolder does, and only once it is written
+    // makes it the folder in use: a failed write changes neither the file nor the folder that
+    // recordings go to.
+    WriteResult SaveFolder(const WString& folder);
+    // The same for the recording settings.
+    WriteResult SaveRecording(const RecordingSettings& settings);
 
     // A copy of the folder; empty until loaded or set. Safe from any thread.
     WString VideoPath() const;
@@ -66,6 +72,7 @@ public:
 private:
     // Parses the settings file, or the earlier file while the settings file does not exist.
     bool LoadDocument(TiXmlDocument& document) const;
+    WriteResult Write(const std::string& folder, const RecordingSettings& recording);
 
     std::string m_settingFile;
     std::string m_earlierFile;

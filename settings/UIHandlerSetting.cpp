@@ -79,9 +79,9 @@ void CUIHandlerSetting::Save() {
         MsgBox(L"视频路径不能为空！", nullptr, 0, nullptr, owner);
         return;
     }
-    m_folder.SetVideoPath(folder);
-    // A write that failed leaves the saved folder as it was; the user is told, not thanked.
-    if (m_folder.Write() == CRecordingFolder::WriteResult::Failed) {
+    // A write that failed leaves the saved folder and the one in use as they were; the user is
+    // told, not thanked.
+    if (m_folder.SaveFolder(folder) == CRecordingFolder::WriteResult::Failed) {
         MsgBox(L"保存失败！", nullptr, 0, nullptr, owner);
         return;
     }
@@ -91,14 +91,11 @@ void CUIHandlerSetting::Save() {
 }
 
 void CUIHandlerSetting::SaveDeletion() {
-    const RecordingSettings before = m_folder.Recording();
-    RecordingSettings settings = before;
+    RecordingSettings settings = m_folder.Recording();
     settings.deleteOldest = m_dialog.view.IsElementChecked(kDeleteCheck);
-    m_folder.SetRecording(settings);
     // What the box shows is what is saved: a failed write takes the click back.
-    if (m_folder.Write() == CRecordingFolder::WriteResult::Failed) {
-        m_folder.SetRecording(before);
-        m_dialog.view.CheckElement(kDeleteCheck, before.deleteOldest);
+    if (m_folder.SaveRecording(settings) == CRecordingFolder::WriteResult::Failed) {
+        m_dialog.view.CheckElement(kDeleteCheck, !settings.deleteOldest);
         MsgBox(L"保存失败！", nullptr, 0, nullptr, m_dialog.Window());
     }
 }

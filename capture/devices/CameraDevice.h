@@ -3,6 +3,15 @@
 
 #include <opencv2/core.hpp>
 
+// Frames per second as a fraction (30000 / 1001 for NTSC rates); zero when unknown.
+struct CameraFrameRate {
+    int frames = 0;
+    int seconds = 1;
+
+    bool IsKnown() const { return frames > 0 && seconds > 0; }
+    friend bool operator==(const CameraFrameRate&, const CameraFrameRate&) = default;
+};
+
 class ICameraDevice {
 public:
     virtual ~ICameraDevice() = default;
@@ -12,6 +21,9 @@ public:
     virtual bool Open(int width, int height) = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The rate the camera delivers at, as it negotiated it when opened; unknown when the
+    // camera does not tell.
+    virtual CameraFrameRate FrameRate() const = 0;
     // Waits for the next frame and writes it, 8-bit BGR top row first, into `frame` (which is
     // reallocated only when its size or type differs). False when no frame comes.
     virtual bool Grab(cv::Mat& frame) = 0;

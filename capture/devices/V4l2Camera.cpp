@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -55,6 +56,23 @@ bool CV4l2Camera::Open(int width, int height) {
     return compressed == Opening::Streaming;
 }
 
+CameraFrameRate CV4l2Camera::NegotiatedFrameRate() {
+    v4l2_streamparm parameters{};
+    parameters.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+    if (Control(VIDIOC_G_PARM, &parameters) < 0 ||
+        !(parameters.parm.capture.capability & V4L2_CAP_TIMEPERFRAME)) {
+        return {};
+    }
+    const v4l2_fract interval = parameters.parm.capture.timeperframe;
+    if (interval.numerator == 0 || interval.denominator == 0 ||
+        interval.denominator > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
+        interval.numerator > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
+        return {};
+    }
+    // A frame interval of 1/30 s is 30 frames per second.
+    return {static_cast<int>(interval.denominator), static_cast<int>(interval.numerator)};
+}
+
 CV4l2Camera::Opening CV4l2Camera::OpenAs(std::uint32_t pixelFormat, int width, int height) {
     Release();
     const bool compressed = pixelFormat == V4L2_PIX_FMT_MJPEG;
@@ -86,6 +104,7 @@ CV4l2Camera::Opening CV4l2Camera::OpenAs(std::uint32_t pixelFormat, int width, i
     }
     m_width = static_cast<int>(format.fmt.pix.width);
     m_height = static_cast<int>(format.fmt.pix.height);
+    m_frameRate = NegotiatedFrameRate();
     m_bytesPerLine =
         compressed ? 0 : std::max(static_cast<int>(format.fmt.pix.bytesperline), m_width * 3);
     if (compressed) {
@@ -270,5 +289,6 @@ void CV4l2Camera::Release() {
     m_width = 0;
     m_height = 0;
     m_bytesPerLine = 0;
+    m_frameRate = {};
     m_decoder.reset();
 }

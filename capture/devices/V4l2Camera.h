@@ -29,6 +29,7 @@ public:
     bool Open(int width, int height) override;
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
+    CameraFrameRate FrameRate() const override { return m_frameRate; }
     // Waits up to two seconds for a frame. False, with a log line, when the device is gone,
     // stays silent, or sends only damaged frames.
     bool Grab(cv::Mat& frame) override;
@@ -44,6 +45,9 @@ private:
     enum class Opening { Streaming, NoBandwidth, Failed };
 
     Opening OpenAs(std::uint32_t pixelFormat, int width, int height);
+    // The frame interval the driver negotiated for the format just set; unknown when it does
+    // not tell.
+    CameraFrameRate NegotiatedFrameRate();
     Opening StartStreaming();
     int Control(unsigned long request, void* argument);
     bool Dequeue(v4l2_buffer& buffer);
@@ -60,6 +64,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_bytesPerLine = 0;
+    CameraFrameRate m_frameRate;
     bool m_streaming = false;
     std::vector<MappedBuffer> m_buffers;
     std::unique_ptr<CMjpegDecoder> m_decoder;

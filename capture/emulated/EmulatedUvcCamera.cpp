@@ -79,6 +79,17 @@ int CEmulatedUvcCamera::Ioctl(int fd, unsigned long request, void* argument) {
             return EBUSY;
         }
         return SetFormat(*static_cast<v4l2_format*>(argument));
+    case VIDIOC_G_PARM: {
+        auto& parameters = *static_cast<v4l2_streamparm*>(argument);
+        if (!IsCaptureType(parameters.type)) {
+            return EINVAL;
+        }
+        parameters.parm.capture = {};
+        parameters.parm.capture.capability = V4L2_CAP_TIMEPERFRAME;
+        parameters.parm.capture.timeperframe = {
+            1, static_cast<std::uint32_t>(std::max(1, m_profile.framesPerSecond))};
+        return 0;
+    }
     case VIDIOC_REQBUFS:
         return RequestBuffers(fd, *static_cast<v4l2_requestbuffers*>(argument));
     case VIDIOC_QUERYBUF:

@@ -27,6 +27,9 @@ public:
     bool Open(int width, int height) override;
     int Width() const override { return m_width; }
     int Height() const override { return m_height; }
+    CameraFrameRate FrameRate() const override {
+        return {1000, static_cast<int>(kFramePeriod.count())};
+    }
     bool Grab(cv::Mat& frame) override;
 
     // The number of the frame the last grab gave.

@@ -3,6 +3,8 @@
 #include "log/Log.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/SentMessageWait.h"
+#include "settings/RecordingFolder.h"
+#include "settings/TextEncoding.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -33,9 +35,7 @@ CCameraManager::~CCameraManager() {
 
 void CCameraManager::SetOwner(HWND window, const CRecordingFolder* folder) {
     m_owner.store(window);
-    for (CVideoThread& slot : m_slots) {
-        slot.SetOwner(folder);
-    }
+    m_folder = folder;
 }
 
 void CCameraManager::SetClock(const WallClock& clock) {
@@ -47,7 +47,8 @@ void CCameraManager::SetClock(const WallClock& clock) {
 void CCameraManager::StartAll() {
     LogMessage("begin cam button event 1\n");
     const HWND owner = m_owner.load();
-    SendSolidColour(owner, 0, 0, 0);
+    m_dispatch.ClearWall();
+    SendSolidColour(owner, cv::Scalar(0, 0, 0));
     m_dispatch.SetTargetWindow(owner);
     m_dispatch.Start();
 
@@ -61,9 +62,13 @@ void CCameraManager::StartAll() {
     if (m_cameraCount == 0) {
         SendMessage(owner, WM_NO_CAMERA, 0, 0);
     }
+    const std::string folder = m_folder ? ToUtf8(m_folder->VideoPath()) : std::string();
     for (int i = 0; i < m_cameraCount; ++i) {
         CVideoThread& slot = m_slots[static_cast<std::size_t>(i)];
-        slot.SetSession(&m_dispatch, i, m_cameraCount);
+        // A slot still recording keeps the session it has.
+        if (!slot.IsStarted()) {
+            slot.SetSession(&m_dispatch, i, m_cameraCount, folder);
+        }
         // A slot still recording goes on. One whose previous thread is still finishing (a camera
         // stuck in a slow grab) starts when that thread has ended: this thread never waits.
         slot.Start();

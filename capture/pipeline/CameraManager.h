@@ -27,7 +27,8 @@ public:
     CCameraManager& operator=(const CCameraManager&) = delete;
 
     // The window that receives WM_VIDEO_FRAME, WM_NO_CAMERA and WM_STREAM_FILE_FAILED, and the
-    // recording folder.
+    // recording folder, which each start reads once on this thread: the capture threads never
+    // touch it, so it may go while they still finish.
     void SetOwner(HWND window, const CRecordingFolder* folder);
     // The clock of every slot (file names and overlays). Set while no session runs.
     void SetClock(const WallClock& clock);
@@ -65,4 +66,6 @@ private:
     std::array<CVideoThread, kSlotCount> m_slots;
     int m_cameraCount = 0;
     std::atomic<HWND> m_owner{nullptr};
+    // Read and set on the controlling thread only.
+    const CRecordingFolder* m_folder = nullptr;
 };

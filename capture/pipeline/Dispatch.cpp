@@ -2,12 +2,32 @@
 
 #include "capture/pipeline/StreamEncoder.h"
 #include "log/Log.h"
-#include "platform/core/MessageLoop.h"
 
 #include <opencv2/core.hpp>
 
 extern "C" {
 #include <libavutil/error.h>
+}
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+static_assert(CPresetGovernor::kPresetCount == CStreamEncoder::kPresetCount);
+
+namespace {
+
+int WorkersFor(int asked) {
+    if (asked > 0) {
+        return asked;
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
+CDispatch::CDispatch(int workers)
+    : m_workerCount(WorkersFor(workers)), m_clock([] { return std::chrono::steady_clock::now(); }) {
 }
 
 CDispatch::~CDispatch() {
@@ -17,9 +37,22 @@ CDispatch::~CDispatch() {
     Join();
 }
 
+void CDispatch::SetTargetWindow(HWND window) {
+    m_wall.SetTargetWindow(window);
+}
+
+void CDispatch::SetGovernorClock(std::function<CPresetGovernor::TimePoint()> clock) {
+    std::lock_guard lock(m_lock);
+    m_clock = std::move(clock);
+}
+
 void CDispatch::Push(FrameWorkItemPtr item) {
     {
         std::lock_guard lock(m_lock);
+        if (m_recording.empty()) {
+            // A session begins: the governor starts from what the workers did so far.
+            m_governor.Begin({m_clock(), m_busy, m_encoded, m_queue.size(), m_workerCount, 1});
+        }
         ++m_pending[item->cameraIndex];
         m_recording.insert(item->cameraIndex);
         m_queue.push_back(std::move(item));
@@ -51,75 +84,107 @@ std::size_t CDispatch::QueueLength() const {
 }
 
 bool CDispatch::IsIdle() const {
-    std::lock_guard lock(m_lock);
-    return m_queue.empty() && !m_processing;
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_queue.empty() || !m_busyCameras.empty()) {
+            return false;
+        }
+    }
+    return m_wall.IsIdle();
 }
 
 void CDispatch::run() {
+    std::vector<std::thread> others;
+    for (int i = 1; i < m_workerCount; ++i) {
+        others.emplace_back([this] { Work(); });
+    }
+    Work();
+    for (std::thread& worker : others) {
+        worker.join();
+    }
+}
+
+void CDispatch::Work() {
     std::unique_lock lock(m_lock);
     while (true) {
-        m_itemQueued.wait(lock, [&] { return !m_queue.empty() || !IsStarted(); });
-        if (m_queue.empty()) {
+        auto next = m_queue.end();
+        m_itemQueued.wait(lock, [&] {
+            next = std::find_if(m_queue.begin(), m_queue.end(), [&](const FrameWorkItemPtr& item) {
+                return !m_busyCameras.contains(item->cameraIndex);
+            });
+            return next != m_queue.end() || (m_queue.empty() && !IsStarted());
+        });
+        if (next == m_queue.end()) {
             return; // stopped, and everything queued is done
         }
-        FrameWorkItemPtr item = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_processing = true;
+        FrameWorkItemPtr item = std::move(*next);
+        m_queue.erase(next);
+        const int camera = item->cameraIndex;
+        const bool final = item->final;
+        m_busyCameras.insert(camera);
         // Once stopped (the owner is shutting down and may be waiting for this thread), the
         // rest of the queue is still encoded and finished but no longer shown.
         const bool show = IsStarted();
         lock.unlock();
 
-        Process(*item, show);
+        const auto began = std::chrono::steady_clock::now();
+        Process(std::move(item), show);
+        const auto spent = std::chrono::steady_clock::now() - began;
 
         lock.lock();
-        if (item->final) {
-            m_recording.erase(item->cameraIndex);
+        m_busy += spent;
+        ++m_encoded;
+        if (final) {
+            m_recording.erase(camera);
         }
-        const bool greyWall = show && item->final && m_recording.empty() && m_queue.empty();
-        if (greyWall) {
-            lock.unlock();
-            SendSolidColour(m_target.load(), 110, 110, 110);
-            lock.lock();
+        if (show && final && m_recording.empty() && m_queue.empty()) {
+            m_wall.OfferSolidColour(cv::Scalar(110, 110, 110));
         }
-        --m_pending[item->cameraIndex];
-        m_processing = false;
-        item.reset();
+        Govern();
+        --m_pending[camera];
+        m_busyCameras.erase(camera);
         m_itemDone.notify_all();
+        // The camera is free for another worker, and a worker that stopped may be waiting for
+        // the queue to drain.
+        m_itemQueued.notify_all();
     }
 }
 
-void CDispatch::Process(FrameWorkItem& item, bool sendToWindow) {
-    if (item.encoder) {
+void CDispatch::Govern() {
+    if (m_recording.empty()) {
+        return;
+    }
+    const int preset = m_governor.Observe({m_clock(), m_busy, m_encoded, m_queue.size(),
+                                           m_workerCount, static_cast<int>(m_recording.size())});
+    if (preset != m_preset.exchange(preset)) {
+        LogMessage("Encoding at preset %s for %zu cameras\n", CStreamEncoder::kPresets[preset],
+                   m_recording.size());
+    }
+}
+
+void CDispatch::Process(FrameWorkItemPtr item, bool show) {
+    if (CStreamEncoder* encoder = item->encoder) {
         // An encoding error ended this camera's recording and finished its file; what the
         // camera queued before it noticed is dropped.
-        if (item.encoder->HasFailed()) {
+        if (encoder->HasFailed()) {
             return;
         }
-        int result = item.image.empty() ? 0 : item.encoder->EncodeFrame(item.image);
-        if (item.final && result == 0) {
-            result = item.encoder->Flush();
-            item.encoder->Close();
+        encoder->SetPreset(m_preset.load());
+        int result = item->image.empty() ? 0 : encoder->EncodeFrame(item->image);
+        if (item->final && result == 0) {
+            result = encoder->Flush();
+            encoder->Close();
         }
         if (result < 0) {
             char error[AV_ERROR_MAX_STRING_SIZE] = {};
             av_strerror(result, error, sizeof error);
-            LogMessage("Error encoding frame of camera %d: %s\n", item.cameraIndex, error);
+            LogMessage("Error encoding frame of camera %d: %s\n", item->cameraIndex, error);
             return;
         }
     }
     // A final item without an image (its camera stopped delivering) only finishes the file.
-    if (item.image.empty() || !sendToWindow) {
+    if (item->image.empty() || !show) {
         return;
     }
-    cv::flip(item.image, item.image, 0);
-    SendMessage(m_target.load(), WM_VIDEO_FRAME, reinterpret_cast<WPARAM>(&item), 0);
-}
-
-void SendSolidColour(HWND window, unsigned char blue, unsigned char green, unsigned char red) {
-    FrameWorkItem item;
-    item.image = cv::Mat(1, 1, CV_8UC3, cv::Scalar(blue, green, red));
-    item.cameraIndex = 0;
-    item.cameraCount = 1;
-    SendMessage(window, WM_VIDEO_FRAME, reinterpret_cast<WPARAM>(&item), 0);
+    m_wall.Offer(std::move(item));
 }

@@ -10,6 +10,7 @@ extern "C" {
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -23,44 +24,32 @@ int CStreamEncoder::FrameThreads(int encoders, int cores) {
     if (encoders < 1 || cores < 2) {
         return 1;
     }
-    return 1 + (cores - 1 + encoders - 1) / encoders;
+    return std::max(1, cores / encoders);
 }
 
-bool CStreamEncoder::Init(AVCodecID codecId, int width, int height, int sessionEncoders) {
+void CStreamEncoder::SetPreset(int preset) {
+    m_wantedPreset.store(std::clamp(preset, 0, kPresetCount - 1));
+}
+
+bool CStreamEncoder::Init(AVCodecID codecId, int width, int height, int sessionEncoders,
+                          CameraFrameRate rate) {
     if (m_initialised) {
         return true;
     }
     m_failed.store(false);
     m_frameIndex = 0;
+    m_framesEncoded.store(0);
     m_codec = avcodec_find_encoder(codecId);
     if (!m_codec) {
         std::fputs("Codec not found\n", stderr);
         return false;
     }
-    m_context.reset(avcodec_alloc_context3(m_codec));
-    if (!m_context) {
-        LogMessage("Could not allocate video codec context\n");
-        return false;
-    }
-    m_context->bit_rate = 400000;
-    m_context->width = width;
-    m_context->height = height;
-    m_context->time_base = AVRational{1, 20};
-    m_context->gop_size = 10;
-    m_context->max_b_frames = 1;
-    m_context->pix_fmt = AV_PIX_FMT_YUV420P;
-    m_context->thread_count =
+    m_width = width;
+    m_height = height;
+    m_rate = rate.IsKnown() ? rate : CameraFrameRate{25, 1};
+    m_threads =
         FrameThreads(sessionEncoders, static_cast<int>(std::thread::hardware_concurrency()));
-    if (codecId == AV_CODEC_ID_H264) {
-        av_opt_set(m_context->priv_data, "preset", "slow", 0);
-        // The lookahead runs inside the encode call rather than on a thread of its own with
-        // frames buffered for it: the same stream, byte for byte, with one thread and a few
-        // frames less per encoder.
-        av_opt_set(m_context->priv_data, "x264-params", "sync-lookahead=0", 0);
-    }
-    if (avcodec_open2(m_context.get(), m_codec, nullptr) < 0) {
-        LogMessage("Could not open codec\n");
-        m_context.reset();
+    if (!OpenCodec(m_wantedPreset.load())) {
         return false;
     }
 
@@ -81,6 +70,53 @@ bool CStreamEncoder::Init(AVCodecID codecId, int width, int height, int sessionE
     }
     m_initialised = true;
     return true;
+}
+
+bool CStreamEncoder::OpenCodec(int preset) {
+    m_context.reset(avcodec_alloc_context3(m_codec));
+    if (!m_context) {
+        LogMessage("Could not allocate video codec context\n");
+        return false;
+    }
+    m_context->bit_rate = 400000;
+    m_context->width = m_width;
+    m_context->height = m_height;
+    // One tick per frame at the camera's rate: the stream's timing says how fast it plays.
+    m_context->time_base = AVRational{m_rate.seconds, m_rate.frames};
+    m_context->framerate = AVRational{m_rate.frames, m_rate.seconds};
+    m_context->gop_size = kGopSize;
+    m_context->max_b_frames = 1;
+    m_context->pix_fmt = AV_PIX_FMT_YUV420P;
+    m_context->thread_count = m_threads;
+    if (m_codec->id == AV_CODEC_ID_H264) {
+        av_opt_set(m_context->priv_data, "preset", kPresets[preset], 0);
+        // The lookahead runs inside the encode call rather than on a thread of its own with
+        // frames buffered for it: the same stream, byte for byte, with one thread and a few
+        // frames less per encoder.
+        av_opt_set(m_context->priv_data, "x264-params", "sync-lookahead=0", 0);
+    }
+    if (avcodec_open2(m_context.get(), m_codec, nullptr) < 0) {
+        LogMessage("Could not open codec\n");
+        m_context.reset();
+        return false;
+    }
+    m_preset.store(preset);
+    return true;
+}
+
+int CStreamEncoder::ChangePreset(int preset) {
+    int result = Send(nullptr);
+    if (result >= 0) {
+        result = ReceivePackets(false);
+    }
+    if (result < 0) {
+        return result;
+    }
+    if (!OpenCodec(preset)) {
+        return AVERROR_EXTERNAL;
+    }
+    LogMessage("Stream file %s goes on at preset %s\n", m_fileName.c_str(), kPresets[preset]);
+    return 0;
 }
 
 bool CStreamEncoder::OpenFile(const std::string& path) {
@@ -120,9 +156,17 @@ int CStreamEncoder::EncodeFrame(const cv::Mat& image) {
         planes.lineSize[plane] = m_frame->linesize[plane];
     }
     ConvertBgrToYuv420(image, planes);
+    if (const int preset = m_wantedPreset.load();
+        preset != m_preset.load() && m_frameIndex % kGopSize == 0) {
+        result = ChangePreset(preset);
+        if (result < 0) {
+            return Fail(result);
+        }
+    }
     m_frame->pts = m_frameIndex++;
     result = Send(m_frame.get());
     if (result >= 0) {
+        m_framesEncoded.fetch_add(1);
         result = ReceivePackets(false);
     }
     return result < 0 ? Fail(result) : 0;
@@ -137,6 +181,9 @@ int CStreamEncoder::Flush() {
 }
 
 int CStreamEncoder::Send(const AVFrame* frame) {
+    if (!m_context) {
+        return AVERROR(EINVAL);
+    }
     if (const int injected = m_injectedSendError.exchange(0); injected < 0) {
         return injected;
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "capture/devices/AvHandles.h"
+#include "capture/devices/CameraDevice.h"
 
 #include <opencv2/core.hpp>
 
@@ -21,6 +22,7 @@ extern "C" {
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,11 +33,26 @@ public:
     CStreamEncoder(const CStreamEncoder&) = delete;
     CStreamEncoder& operator=(const CStreamEncoder&) = delete;
 
-    // Prepares an encoder for frames of width x height (400 kbit/s, 20 frames per second,
-    // GOP 10, one B-frame, YUV 4:2:0, preset "slow" for H.264). `sessionEncoders` is the
-    // number of encoders that record at once, which sizes libx264's frame threads (see
-    // FrameThreads). True at once, changing nothing, when already initialised.
-    bool Init(AVCodecID codecId, int width, int height, int sessionEncoders = 1);
+    // The speed steps of libx264, slowest (best picture for the bit rate) first.
+    static constexpr const char* kPresets[] = {"slow",     "medium",    "fast",     "faster",
+                                               "veryfast", "superfast", "ultrafast"};
+    static constexpr int kPresetCount = static_cast<int>(std::size(kPresets));
+    static constexpr int kGopSize = 10;
+
+    // Prepares an encoder for frames of width x height that the camera delivers at `rate`,
+    // which the stream states so that it plays at the camera's speed (400 kbit/s, GOP 10, one
+    // B-frame, YUV 4:2:0, at the preset last asked for with SetPreset, "slow" at first).
+    // `sessionEncoders` is the number of encoders that record at once, which sizes libx264's
+    // threads (see FrameThreads). True at once, changing nothing, when already initialised.
+    bool Init(AVCodecID codecId, int width, int height, int sessionEncoders = 1,
+              CameraFrameRate rate = {25, 1});
+    // Asks for another speed step (an index into kPresets), from any thread. The encoder changes
+    // at the next group of pictures: what it holds is drained into the file, and a fresh
+    // encoder at the new preset goes on in the same file with a keyframe and its parameter
+    // sets, so the stream decodes on across the change and no frame is lost.
+    void SetPreset(int preset);
+    // The preset the encoder works at now.
+    int Preset() const { return m_preset.load(); }
     // Creates the stream file (truncating); false, with a log line and the file failure
     // report, when it cannot be created.
     bool OpenFile(const std::string& path);
@@ -66,18 +83,24 @@ public:
     void InjectSendFailure(int error) { m_injectedSendError.store(error); }
     // The time stamp the next frame gets; 0 after each Init.
     std::int64_t FrameIndex() const { return m_frameIndex; }
+    // Frames the encoder has taken since Init; safe from any thread.
+    std::int64_t FramesEncoded() const { return m_framesEncoded.load(); }
 
     static constexpr std::uint8_t kEndCode[4] = {0x00, 0x00, 0x01, 0xB7};
 
-    // libx264's frame threads for each of `encoders` encoders on `cores` cores. One thread
-    // feeds every encoder in turn, and an encode call returns while its encoder's other frame
-    // threads still work, so each encoder needs only enough of them that, with the feeding
-    // thread, all encoders together can keep every core busy: libx264's own default (one and a
+    // libx264's frame threads for each of `encoders` encoders on `cores` cores. The dispatch
+    // thread encodes on one worker per core, each encoder on one worker at a time, so with at
+    // least as many encoders as cores every core is busy with one thread per encoder; fewer
+    // encoders share the cores out among their own threads. libx264's own default (one and a
     // half per core, for each encoder) would start 48 threads for sixteen cameras on two cores,
     // each holding frames of its own.
     static int FrameThreads(int encoders, int cores);
 
 private:
+    // Opens libavcodec's encoder at `preset` for the size, rate and threads Init was given.
+    bool OpenCodec(int preset);
+    // Drains the encoder at the preset it works at and opens one at the preset asked for.
+    int ChangePreset(int preset);
     int Send(const AVFrame* frame);
     int ReceivePackets(bool draining);
     int Drain();
@@ -88,6 +111,12 @@ private:
 
     const AVCodec* m_codec = nullptr;
     AvCodecContextPtr m_context;
+    int m_width = 0;
+    int m_height = 0;
+    CameraFrameRate m_rate;
+    int m_threads = 1;
+    std::atomic<int> m_preset{0};
+    std::atomic<int> m_wantedPreset{0};
     std::int64_t m_frameIndex = 0;
     CFileDescriptor m_file;
     std::string m_fileName;
@@ -103,5 +132,6 @@ private:
     AvPacketPtr m_packet;
     bool m_initialised = false;
     std::atomic<bool> m_failed{false};
+    std::atomic<std::int64_t> m_framesEncoded{0};
     std::atomic<int> m_injectedSendError{0};
 };

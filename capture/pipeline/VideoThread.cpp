@@ -2,18 +2,15 @@
 
 #include "capture/pipeline/Dispatch.h"
 #include "capture/pipeline/StreamFileName.h"
-#include "settings/DefaultVideoFolder.h"
-#include "settings/RecordingFolder.h"
-#include "settings/TextEncoding.h"
+#include "settings/PrepareVideoFolder.h"
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <thread>
 
 namespace {
 
-// Each queued frame is followed by this pause, which keeps a slot below 50 frames per second.
-constexpr std::chrono::milliseconds kPauseAfterFrame{20};
+// Frames timed to find the rate of a camera that does not tell it.
+constexpr int kFramesToMeasureRate = 10;
 
 } // namespace
 
@@ -27,10 +24,13 @@ CVideoThread::~CVideoThread() {
     Join();
 }
 
-void CVideoThread::SetSession(CDispatch* dispatch, int cameraIndex, int cameraCount) {
+void CVideoThread::SetSession(CDispatch* dispatch, int cameraIndex, int cameraCount,
+                              std::string folder) {
     m_dispatch.store(dispatch);
     m_cameraIndex.store(cameraIndex);
     m_cameraCount.store(cameraCount);
+    std::lock_guard lock(m_fileNameLock);
+    m_folder = std::move(folder);
 }
 
 std::string CVideoThread::FileName() const {
@@ -43,6 +43,7 @@ void CVideoThread::run() {
         std::lock_guard lock(m_fileNameLock);
         m_fileName.clear();
     }
+
     CDispatch* dispatch = m_dispatch.load();
     const int cameraIndex = m_cameraIndex.load();
     if (!dispatch) {
@@ -64,17 +65,22 @@ bool CVideoThread::OpenSession(int cameraIndex) {
     if (!m_camera.Open(cameraIndex, 640, 480) && !m_camera.Open(cameraIndex, 320, 240)) {
         return false;
     }
-    if (!m_encoder.Init(AV_CODEC_ID_H264, m_camera.FrameWidth(), m_camera.FrameHeight(),
-                        m_cameraCount.load())) {
+    // The probe frame is not recorded; its item goes back to the pool with an image of the
+    // camera's size, ready for the first frame.
+    const FrameWorkItemPtr probe = m_frames.Acquire();
+    if (!m_camera.GrabFrame(probe->image)) {
+        m_camera.Close();
+        return false;
+    }
+    const CameraFrameRate rate = FrameRateOfCamera(probe->image);
+    if (!rate.IsKnown() || !m_encoder.Init(AV_CODEC_ID_H264, m_camera.FrameWidth(),
+                                           m_camera.FrameHeight(), m_cameraCount.load(), rate)) {
         m_camera.Close();
         return false;
     }
     const std::string name = BuildFileName(cameraIndex);
-    // The probe frame is not recorded; its item goes back to the pool with an image of the
-    // camera's size, ready for the first frame.
-    const FrameWorkItemPtr probe = m_frames.Acquire();
     // Nothing will reach the dispatch thread, so the encoder and the file are released here.
-    if (name.empty() || !m_encoder.OpenFile(name) || !m_camera.GrabFrame(probe->image)) {
+    if (name.empty() || !m_encoder.OpenFile(name)) {
         m_encoder.Close();
         m_camera.Close();
         return false;
@@ -82,17 +88,32 @@ bool CVideoThread::OpenSession(int cameraIndex) {
     return true;
 }
 
-std::string CVideoThread::BuildFileName(int cameraIndex) {
-    const CRecordingFolder* folderSource = m_folder.load();
-    std::string folder = folderSource ? ToUtf8(folderSource->VideoPath()) : std::string();
-    if (folder.empty()) {
-        // Without a home folder there is no default; the root of the file system is never one.
-        folder = DefaultVideoFolder();
-        if (folder.empty()) {
+CameraFrameRate CVideoThread::FrameRateOfCamera(cv::Mat& scratch) {
+    if (const CameraFrameRate negotiated = m_camera.FrameRate(); negotiated.IsKnown()) {
+        return negotiated;
+    }
+    const auto first = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFramesToMeasureRate; ++i) {
+        if (!m_camera.GrabFrame(scratch)) {
             return {};
         }
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - first);
+    // Frames per 1000 seconds keeps rates such as 29.97 apart from 30.
+    const auto perThousandSeconds =
+        kFramesToMeasureRate * 1'000'000'000LL / std::max<std::int64_t>(1, elapsed.count());
+    return {static_cast<int>(std::clamp<std::int64_t>(perThousandSeconds, 1, 240'000)), 1000};
+}
+
+std::string CVideoThread::BuildFileName(int cameraIndex) {
+    std::string folder;
+    {
+        std::lock_guard lock(m_fileNameLock);
+        folder = PrepareVideoFolder(m_folder);
+    }
+    if (folder.empty()) {
+        return {};
     }
     std::string name = UnusedStreamFileName(folder, cameraIndex, LocalTime(m_clock()));
     std::lock_guard lock(m_fileNameLock);
@@ -123,7 +144,6 @@ void CVideoThread::Capture(CDispatch& dispatch, int cameraIndex) {
         if (final) {
             return;
         }
-        std::this_thread::sleep_for(kPauseAfterFrame);
         dispatch.WaitForRoom(cameraIndex, *this);
         m_overlay.FrameTaken(m_clock());
     }

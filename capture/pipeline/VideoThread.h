@@ -13,21 +13,20 @@
 #include "capture/sources/CameraDS.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
 class CDispatch;
-class CRecordingFolder;
 
 class CVideoThread : public CThread {
 public:
     CVideoThread();
     ~CVideoThread() override;
 
-    // The recording folder to read at each session start; not owned.
-    void SetOwner(const CRecordingFolder* folder) { m_folder.store(folder); }
-    // The session: the queue to push to, this slot's camera and the number of cameras.
-    void SetSession(CDispatch* dispatch, int cameraIndex, int cameraCount);
+    // The session: the queue to push to, this slot's camera, the number of cameras and the
+    // recording folder (empty: the default videos folder). Set while the slot is not started.
+    void SetSession(CDispatch* dispatch, int cameraIndex, int cameraCount, std::string folder);
     // The clock that names the file and stamps the overlay. Set before Start.
     void SetClock(WallClock clock) { m_clock = std::move(clock); }
     // Called once per session when the stream file cannot be created or written. Set before
@@ -38,6 +37,8 @@ public:
 
     // The stream file of the current (or last) session; empty until it is named.
     std::string FileName() const;
+    // Frames of the current (or last) session that the encoder has taken.
+    std::int64_t FramesRecorded() const { return m_encoder.FramesEncoded(); }
 
     void run() override;
 
@@ -46,12 +47,16 @@ private:
     // everything it set up released again, when any of them fails.
     bool OpenSession(int cameraIndex);
     std::string BuildFileName(int cameraIndex);
+    // The camera's rate: as it negotiated it, else measured over a few frames.
+    CameraFrameRate FrameRateOfCamera(cv::Mat& scratch);
     void Capture(CDispatch& dispatch, int cameraIndex);
 
-    std::atomic<const CRecordingFolder*> m_folder{nullptr};
     CCameraDS m_camera;
     std::atomic<int> m_cameraIndex{0};
     std::atomic<int> m_cameraCount{0};
+    // Guarded by m_fileNameLock: the session's recording folder.
+    std::string m_folder;
+
     mutable std::mutex m_fileNameLock;
     std::string m_fileName; // guarded by m_fileNameLock
     std::atomic<CDispatch*> m_dispatch{nullptr};

@@ -32,6 +32,10 @@ public:
 
     int FrameWidth() const { return m_width; }
     int FrameHeight() const { return m_height; }
+    // The rate the open camera delivers at; unknown when it does not tell.
+    CameraFrameRate FrameRate() const {
+        return m_device ? m_device->FrameRate() : CameraFrameRate{};
+    }
 
 private:
     bool m_connected = false;

@@ -89,6 +89,12 @@ constexpr UINT WM_USER = 0x0400;
 // Messages reflected back to the control that sent them arrive as the message plus this.
 constexpr UINT OCM_BASE = 0x2000;
 constexpr UINT WM_APP = 0x8000;
+// Numbers from here on are the platform's own, used by no program's messages.
+// Posted to the window of a tray icon that was asked for (and not deleted) when the desktop's
+// system tray comes or goes: wParam: the icon id; lParam: 1 when a tray now runs (an icon lost
+// with an earlier tray, or never added, can be added again), 0 when none runs. Every icon goes
+// with the tray that showed it.
+constexpr UINT WM_TRAYHOSTCHANGED = 0xC000;
 
 // WM_NOTIFY codes common to the controls.
 constexpr UINT NM_CUSTOMDRAW = UINT(-12);

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -24,8 +26,13 @@ struct CTrayIcon {
     WString tip;
 };
 
+using IconKey = std::pair<HWND, UINT>; // the owner window and the icon id
+
 std::mutex g_iconsLock;
-std::map<std::pair<HWND, UINT>, HWND> g_icons; // guarded by g_iconsLock
+std::map<IconKey, HWND> g_icons; // guarded by g_iconsLock
+// Icons asked for with NIM_ADD and not deleted since, shown or not: their windows hear when a
+// tray comes or goes.
+std::set<IconKey> g_wanted; // guarded by g_iconsLock
 
 CTrayIcon* State(HWND hwnd) {
     return reinterpret_cast<CTrayIcon*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
@@ -98,7 +105,14 @@ HWND Find(const NOTIFYICONDATA& data) {
 }
 
 bool Add(const NOTIFYICONDATA& data) {
-    if (!IsWindow(data.hWnd) || Find(data)) {
+    if (!IsWindow(data.hWnd)) {
+        return false;
+    }
+    {
+        std::lock_guard guard(g_iconsLock);
+        g_wanted.insert({data.hWnd, data.uID});
+    }
+    if (Find(data)) {
         return false;
     }
     HWND hwnd = CreateWindowEx(WS_EX_TOOLWINDOW, kTrayClass, data.szTip, WS_POPUP, 0, 0,
@@ -144,18 +158,47 @@ bool Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data) {
         return true;
     }
     case NIM_DELETE: {
-        HWND hwnd = Find(*data);
-        if (!hwnd) {
-            return false;
-        }
+        HWND hwnd = nullptr;
         {
             std::lock_guard guard(g_iconsLock);
-            g_icons.erase({data->hWnd, data->uID});
+            g_wanted.erase({data->hWnd, data->uID});
+            if (auto it = g_icons.find({data->hWnd, data->uID}); it != g_icons.end()) {
+                hwnd = it->second;
+                g_icons.erase(it);
+            }
+        }
+        if (!hwnd) {
+            return false;
         }
         DestroyWindow(hwnd);
         return true;
     }
     default:
         return false;
+    }
+}
+
+void TrayHostChanged(bool running) {
+    std::vector<HWND> lost;
+    std::vector<IconKey> wanted;
+    {
+        std::lock_guard guard(g_iconsLock);
+        for (const auto& [key, icon] : g_icons) {
+            lost.push_back(icon);
+        }
+        g_icons.clear();
+        wanted.assign(g_wanted.begin(), g_wanted.end());
+    }
+    // Each icon window closes on the thread that owns it; until then it is no icon any more,
+    // and its owner may add a new one at once.
+    for (HWND icon : lost) {
+        PostMessage(icon, WM_CLOSE, 0, 0);
+    }
+    for (const auto& [owner, id] : wanted) {
+        if (!PostMessage(owner, WM_TRAYHOSTCHANGED, id, running ? 1 : 0)) {
+            // The window is gone without deleting its icon.
+            std::lock_guard guard(g_iconsLock);
+            g_wanted.erase({owner, id});
+        }
     }
 }

@@ -23,10 +23,16 @@ struct NOTIFYICONDATA {
 };
 
 // NIM_ADD fails (false) when no system tray runs or the icon exists; NIM_MODIFY and NIM_DELETE
-// fail for an icon that was never added. Mouse input on the icon reaches the window as the
-// callback message with wParam = uID and lParam = the mouse message (WM_LBUTTONDBLCLK,
-// WM_RBUTTONUP, ...).
+// fail for an icon that does not exist (never added, or lost with its tray). Mouse input on the
+// icon reaches the window as the callback message with wParam = uID and lParam = the mouse
+// message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, ...). From NIM_ADD, whether it succeeded or not, to
+// NIM_DELETE the window hears of every coming and going of the tray (WM_TRAYHOSTCHANGED).
 bool Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data);
+
+// The backend's report that the desktop's system tray changed: its host started, restarted,
+// was replaced or ended (`running`: whether one runs now). Every icon goes with the tray that
+// showed it; the windows that asked for icons are told. Any thread.
+void TrayHostChanged(bool running);
 
 // The tray icon's window class; done by the window system before the first class lookup.
 void RegisterTrayIconClass();

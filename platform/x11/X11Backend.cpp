@@ -8,6 +8,7 @@
 #include "platform/core/PaintDC.h"
 #include "platform/core/Window.h"
 #include "platform/draw/Icon.h"
+#include "platform/shell/NotifyIcon.h"
 #include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11Presenter.h"
@@ -38,6 +39,9 @@ struct CTopLevel {
     bool overrideRedirect = false;
     bool docked = false; // the system tray maps and places it
     bool mapped = false;
+    // Destroyed by the server along with the window of another client that ended (the tray
+    // it was docked in): nothing is asked of it any more.
+    bool gone = false;
     std::unique_ptr<CX11Presenter> presenter;
 };
 
@@ -84,11 +88,16 @@ private:
     HWND FindHandle(Window window);
     RECT ReadWorkArea();
     void SetWindowStates(HWND hwnd, const CTopLevel& top);
+    // Whether the window manager shows the window (NormalState) or minimises it (IconicState)
+    // when it is next mapped.
+    void SetInitialState(Window window, int state);
     void SetPlacementHints(Window window, const RECT& r);
     void SendRootMessage(Window window, Atom type, long a, long b, long c, long d, long e);
     void HandleEvent(XEvent& event);
     void HandleConfigure(HWND hwnd, const XConfigureEvent& event);
     void HandleStateChange(HWND hwnd, Window window);
+    Window WatchTrayOwner();
+    void TrayOwnerChanged();
     POINT ScreenPoint(HWND hwnd, int x, int y);
     Cursor CursorFor(HCURSOR id);
 
@@ -98,6 +107,8 @@ private:
     RECT m_screen;
     RECT m_workArea;
     Window m_helper; // owns the clipboard
+    Atom m_traySelection;
+    Window m_trayOwner; // the system tray's manager window, watched for its end; None: no tray
     std::unique_ptr<CX11Keyboard> m_keyboard;
     std::unique_ptr<CX11Clipboard> m_clipboard;
     std::unordered_map<HWND, CTopLevel> m_tops;
@@ -113,7 +124,10 @@ CX11Backend::CX11Backend(DisplayPtr display)
       m_screen{0, 0, DisplayWidth(m_display.get(), m_screenNumber),
                DisplayHeight(m_display.get(), m_screenNumber)} {
     m_workArea = ReadWorkArea();
-    XSelectInput(m_display.get(), m_root, PropertyChangeMask);
+    // A tray host that starts announces itself to the root window's structure listeners.
+    XSelectInput(m_display.get(), m_root, PropertyChangeMask | StructureNotifyMask);
+    m_traySelection = A(("_NET_SYSTEM_TRAY_S" + std::to_string(m_screenNumber)).c_str());
+    m_trayOwner = WatchTrayOwner();
     m_helper = XCreateSimpleWindow(m_display.get(), m_root, -10, -10, 1, 1, 0, 0, 0);
     m_keyboard = std::make_unique<CX11Keyboard>(m_display.get());
     m_clipboard = std::make_unique<CX11Clipboard>(m_display.get(), m_helper);
@@ -155,7 +169,7 @@ RECT CX11Backend::ReadWorkArea() {
 
 CTopLevel* CX11Backend::Find(HWND hwnd) {
     auto it = m_tops.find(hwnd);
-    return it == m_tops.end() ? nullptr : &it->second;
+    return it == m_tops.end() || it->second.gone ? nullptr : &it->second;
 }
 
 HWND CX11Backend::FindHandle(Window window) {
@@ -210,15 +224,18 @@ void CX11Backend::TopLevelCreated(HWND hwnd) {
 }
 
 void CX11Backend::TopLevelDestroyed(HWND hwnd) {
-    CTopLevel* top = Find(hwnd);
-    if (!top) {
+    auto it = m_tops.find(hwnd);
+    if (it == m_tops.end()) {
         return;
     }
-    m_keyboard->WindowDestroyed(top->window);
-    top->presenter.reset();
-    XDestroyWindow(m_display.get(), top->window);
-    m_handles.erase(top->window);
-    m_tops.erase(hwnd);
+    CTopLevel& top = it->second;
+    m_keyboard->WindowDestroyed(top.window);
+    top.presenter.reset();
+    if (!top.gone) {
+        XDestroyWindow(m_display.get(), top.window);
+    }
+    m_handles.erase(top.window);
+    m_tops.erase(it);
     XFlush(m_display.get());
 }
 
@@ -253,8 +270,15 @@ void CX11Backend::TopLevelShown(HWND hwnd, bool shown) {
             XChangeWindowAttributes(d, top->window, CWOverrideRedirect, &attributes);
         }
         // The window manager reads the states when the window is mapped.
+        SetInitialState(top->window, NormalState);
         SetWindowStates(hwnd, *top);
         XMapRaised(d, top->window);
+        top->mapped = true;
+    } else if (IsIconic(hwnd) && !top->overrideRedirect && !top->mapped) {
+        // A hidden window is minimised by mapping it in the iconic state.
+        SetInitialState(top->window, IconicState);
+        SetWindowStates(hwnd, *top);
+        XMapWindow(d, top->window);
         top->mapped = true;
     } else if (IsIconic(hwnd) && !top->overrideRedirect) {
         XIconifyWindow(d, top->window, m_screenNumber);
@@ -263,6 +287,13 @@ void CX11Backend::TopLevelShown(HWND hwnd, bool shown) {
         top->mapped = false;
     }
     XFlush(d);
+}
+
+void CX11Backend::SetInitialState(Window window, int state) {
+    XWMHints hints{};
+    hints.flags = StateHint;
+    hints.initial_state = state;
+    XSetWMHints(m_display.get(), window, &hints);
 }
 
 // The window manager places the window where the program asked, not where it would like.
@@ -404,9 +435,12 @@ bool CX11Backend::DockInTray(HWND hwnd) {
         return false;
     }
     Display* d = m_display.get();
-    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(m_screenNumber);
-    const Window tray = XGetSelectionOwner(d, A(selection.c_str()));
+    // The tray cannot end between the question and the request while the server is held.
+    XGrabServer(d);
+    const Window tray = XGetSelectionOwner(d, m_traySelection);
     if (tray == None) {
+        XUngrabServer(d);
+        XFlush(d);
         return false;
     }
     // Trays size their icons from the minimum size hint.
@@ -430,10 +464,35 @@ bool CX11Backend::DockInTray(HWND hwnd) {
     event.xclient.data.l[1] = 0; // SYSTEM_TRAY_REQUEST_DOCK
     event.xclient.data.l[2] = long(top->window);
     XSendEvent(d, tray, False, NoEventMask, &event);
+    XUngrabServer(d);
     XSync(d, False);
     top->docked = true;
     top->mapped = true;
     return true;
+}
+
+Window CX11Backend::WatchTrayOwner() {
+    Display* d = m_display.get();
+    // The owner cannot end between the question and the watch while the server is held.
+    XGrabServer(d);
+    const Window owner = XGetSelectionOwner(d, m_traySelection);
+    if (owner != None) {
+        XSelectInput(d, owner, StructureNotifyMask);
+    }
+    XUngrabServer(d);
+    XFlush(d);
+    return owner;
+}
+
+// The tray host started, restarted, was replaced or ended: the icons docked in the old tray
+// went with it, and the window system hears of the change once.
+void CX11Backend::TrayOwnerChanged() {
+    const Window owner = WatchTrayOwner();
+    if (owner == m_trayOwner) {
+        return;
+    }
+    m_trayOwner = owner;
+    TrayHostChanged(owner != None);
 }
 
 void CX11Backend::GrabInput(HWND hwnd, bool grab) {
@@ -582,8 +641,17 @@ void CX11Backend::HandleEvent(XEvent& event) {
         }
         return;
     }
+    // A new tray's MANAGER message names its selection; the old tray's manager window ends.
+    if ((event.type == ClientMessage && event.xclient.window == m_root &&
+         event.xclient.message_type == A("MANAGER") && event.xclient.format == 32 &&
+         Atom(event.xclient.data.l[1]) == m_traySelection) ||
+        (event.type == DestroyNotify && m_trayOwner != None &&
+         event.xdestroywindow.window == m_trayOwner)) {
+        TrayOwnerChanged();
+        return;
+    }
     const HWND hwnd = FindHandle(event.xany.window);
-    if (!hwnd) {
+    if (!hwnd || !Find(hwnd)) {
         return;
     }
     switch (event.type) {
@@ -605,6 +673,10 @@ void CX11Backend::HandleEvent(XEvent& event) {
         break;
     case UnmapNotify:
         Find(hwnd)->mapped = false;
+        break;
+    case DestroyNotify:
+        // Not by this program, which forgets its windows before it destroys them.
+        Find(hwnd)->gone = true;
         break;
     case PropertyNotify:
         if (event.xproperty.atom == A("WM_STATE")) {
@@ -694,6 +766,17 @@ void CX11Backend::HandleEvent(XEvent& event) {
     }
 }
 
+// A request may name a window that the server destroyed meanwhile, along with another client's
+// window that it was docked in; Xlib's own handler would end the program for it (perhaps in
+// the middle of a recording). Reported, and the program goes on.
+int ReportXError(Display* display, XErrorEvent* error) {
+    char text[160];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X11 error: %s (request %d.%d, resource 0x%lx)\n", text,
+                 error->request_code, error->minor_code, error->resourceid);
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<IBackend> OpenX11Backend(std::string* error) {
@@ -707,6 +790,7 @@ std::unique_ptr<IBackend> OpenX11Backend(std::string* error) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     XInitThreads();
+    XSetErrorHandler(ReportXError);
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display) {
         *error = std::string("cannot open the X display \"") + name + "\"";

@@ -1,5 +1,6 @@
 // The main window on the headless screen: the header's close and minimise buttons with and
-// without a system tray, the tray's double-click, the ways that end the program's modal run,
+// without a system tray, the icon following the tray's host as it ends and starts, the tray's
+// double-click, the ways that end the program's modal run,
 // and exit while recording, which finishes every stream file before the window goes.
 #include "ClientFixture.h"
 #include "H264Decoding.h"
@@ -73,6 +74,64 @@ TEST_F(MainWindowTest, ATrayDoubleClickBringsTheHiddenWindowBack) {
     EXPECT_FALSE(IsIconic(hwnd));
 }
 
+// The tray's host starts or ends, as the backend reports it.
+void SetTrayRuns(bool running) {
+    TestDesktop().trayRuns = running;
+    TrayHostChanged(running);
+    headless::PumpMessages();
+}
+
+TEST_F(MainWindowTest, TheIconFollowsTheTrayHostAndTheWindowStaysReachable) {
+    TestDesktop().trayRuns = true;
+    CVistrelMainWnd& main = OpenMainWindow();
+    const HWND hwnd = main.Window();
+    ASSERT_TRUE(main.HasTrayIcon());
+    // Shown, also when minimised (which IsWindowVisible does not count).
+    const auto shown = [hwnd] { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; };
+    const auto closeFromHeader = [&] {
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        // A press on the footer first, so that two closes make no double click.
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        headless::Click(r.left + 100, r.bottom - 10);
+        InjectClickOnElement(main, kCloseButton);
+        headless::PumpMessages();
+    };
+
+    // The host ends while the window is hidden in its tray: the window comes back minimised.
+    closeFromHeader();
+    ASSERT_FALSE(shown());
+    SetTrayRuns(false);
+    EXPECT_FALSE(main.HasTrayIcon());
+    EXPECT_FALSE(TrayShowsIconOf(hwnd));
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(IsIconic(hwnd));
+    // While no tray runs, the close button minimises.
+    closeFromHeader();
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(IsIconic(hwnd));
+
+    // A host starts again: the icon is back, the close button hides the window into it, and a
+    // double click on the icon brings the window back.
+    SetTrayRuns(true);
+    EXPECT_TRUE(main.HasTrayIcon());
+    EXPECT_TRUE(TrayShowsIconOf(hwnd));
+    closeFromHeader();
+    EXPECT_FALSE(shown());
+    SendMessage(hwnd, WM_TRAY_NOTIFY, 1, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(IsIconic(hwnd));
+}
+
+TEST_F(MainWindowTest, ATrayThatStartsAfterTheProgramShowsItsIcon) {
+    TestDesktop().trayRuns = false;
+    CVistrelMainWnd& main = OpenMainWindow();
+    ASSERT_FALSE(main.HasTrayIcon());
+    SetTrayRuns(true);
+    EXPECT_TRUE(main.HasTrayIcon());
+    EXPECT_TRUE(TrayShowsIconOf(main.Window()));
+}
+
 TEST_F(MainWindowTest, SystemCloseAndTheTrayExitEndTheModalRunWithTwo) {
     const struct {
         const char* name;
@@ -125,7 +184,7 @@ TEST_F(MainWindowTest, ExitWhileRecordingFinishesEveryStreamFile) {
     std::filesystem::create_directories(recordings);
     CRecordingFolder setting;
     setting.SetVideoPath(FromUtf8(recordings.string()));
-    ASSERT_NE(setting.Write(), CRecordingFolder::WriteResult::Failed);
+    ASSERT_NE(setting.WriteFolder(), CRecordingFolder::WriteResult::Failed);
     SetCameraListOverride("test:320x240;test:320x240;test:320x240");
 
     CVistrelMainWnd& main = OpenMainWindow();

@@ -3,7 +3,9 @@
 the tray host and xdotool as the user: the welcome notice, recording five test cameras onto a
 3 x 3 wall, the update prompt from a server on 127.0.0.1, choosing and saving another folder,
 hiding to the tray and coming back, exiting from the tray menu while recording (every file
-finished), and a second start that is refused while the first runs on.
+finished), saving the folder shown before any recording and recording into it, the tray host
+ending and starting again while the window stays reachable, and a second start that is refused
+while the first runs on.
 
 usage: client_e2e_test.py VISTREL FAILURE_FOLDER [unittest options]
 A failing step leaves a screenshot in FAILURE_FOLDER and names it in its message."""
@@ -210,6 +212,62 @@ class ClientTest(unittest.TestCase):
                     self.assertEqual(stream.read(), b"\x00\x00\x01\xb7", path)
                 frames, complaints = decoded_frames(path)
                 self.assertGreater(frames, 0, f"{path}: {complaints}")
+
+    def test_new_user_saves_the_folder_shown_and_records_into_it(self):
+        client = self.client.start()
+        main = main_window(self.client, client)
+        # Known before the confirmation box is looked for among the new windows.
+        wait_until(lambda: self.client.window(client, "", (320, 130)), 5, "the welcome notice")
+        with self.step("set-path-on-the-folder-shown"):
+            # The settings tab shows the default folder, which nothing has created yet.
+            self.assertFalse(os.path.exists(self.client.default_folder))
+            self.click_in(main, SETTINGS_TAB)
+            time.sleep(0.3)
+            known = self.client.windows(client)
+            self.click_in(main, SET_PATH)
+            box = self.new_window(client, known, "the confirmation box")
+            self.click_in(box, (box.width // 2, box.height - BOX_BUTTON_FROM_BOTTOM))
+            wait_until(lambda: box.id not in {w.id for w in self.client.windows(client)}, 5,
+                       "the confirmation box to close")
+        with self.step("record-into-it"):
+            self.click_in(main, VIDEO_TAB)
+            time.sleep(0.3)
+            self.click_in(main, START)
+            self.wait_growing(self.client.default_folder, "the session in the saved folder")
+
+    def test_tray_host_restarts_and_the_window_stays_reachable(self):
+        self.display.start_tray()
+        client = self.client.start()
+        main = main_window(self.client, client)
+        wait_until(lambda: self.display.docked_icon("Vistrel"), 10, "the tray icon")
+        # The welcome notice covers the tray's corner for its first five seconds.
+        wait_until(lambda: not self.client.window(client, "", (320, 130)), 10, "the notice to go")
+
+        with self.step("tray-host-ends-while-hidden"):
+            self.click_in(main, HEADER_CLOSE)
+            wait_until(lambda: not self.client.window(client, "Vistrel", MAIN_SIZE), 5,
+                       "the window to hide")
+            self.display.stop_tray()
+            # The window hidden into the tray that went away is minimised, so the desktop's
+            # window list has it (without a window manager here, it simply shows).
+            main_window(self.client, client, 5)
+
+        with self.step("icon-docks-in-the-new-tray"):
+            self.display.start_tray()
+            x, y, w, h = wait_until(lambda: self.display.docked_icon("Vistrel"), 10,
+                                    "the icon in the new tray")
+            # A double click restores the window: its header takes clicks again.
+            self.display.click(x + w // 2, y + h // 2, repeat=2)
+            main = main_window(self.client, client, 5)
+
+        with self.step("hide-to-the-new-tray-and-back"):
+            self.click_in(main, HEADER_CLOSE)
+            wait_until(lambda: not self.client.window(client, "Vistrel", MAIN_SIZE), 5,
+                       "the window to hide")
+            x, y, w, h = self.display.docked_icon("Vistrel")
+            self.display.click(x + w // 2, y + h // 2, repeat=2)
+            main_window(self.client, client, 5)
+            self.assertIsNone(client.poll())
 
     def test_second_start_is_refused_while_the_first_runs_on(self):
         first = self.client.start()

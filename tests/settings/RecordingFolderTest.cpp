@@ -123,7 +123,7 @@ TEST_F(RecordingFolderTest, LoadWithoutAUsableFileLeavesTheFolderEmpty) {
 TEST_F(RecordingFolderTest, WriteWithoutAFileCreatesTheDocumentAndTheNextStartLoadsIt) {
     CRecordingFolder folder(m_file);
     folder.SetVideoPath(L"/media/rec");
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
 
     TiXmlDocument document(m_file.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
@@ -150,7 +150,7 @@ TEST_F(RecordingFolderTest, WriteUpdatesAnExistingFileInPlace) {
                      "<Config><Folder value=\"/old\" other=\"kept\" /><Second /></Config>");
     CRecordingFolder folder(m_file);
     folder.SetVideoPath(L"/new/通道 <&>");
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
 
     TiXmlDocument document(m_file.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
@@ -166,7 +166,7 @@ TEST_F(RecordingFolderTest, WriteRebuildsAFileItCannotUpdate) {
         WriteSettingFile(content);
         CRecordingFolder folder(m_file);
         folder.SetVideoPath(L"/rebuilt");
-        EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt) << content;
+        EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt) << content;
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load()) << content;
         EXPECT_EQ(reread.VideoPath(), L"/rebuilt") << content;
@@ -183,7 +183,7 @@ TEST_F(RecordingFolderTest, ADamagedFileThatWouldNotReadBackIsRebuilt) {
         WriteSettingFile(content);
         CRecordingFolder folder(m_file);
         folder.SetVideoPath(L"/media/录像 <&\"'>");
-        EXPECT_NE(folder.Write(), CRecordingFolder::WriteResult::Failed);
+        EXPECT_NE(folder.WriteFolder(), CRecordingFolder::WriteResult::Failed);
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load()) << content;
         EXPECT_EQ(reread.VideoPath(), L"/media/录像 <&\"'>") << content;
@@ -248,7 +248,7 @@ TEST_F(RecordingFolderTest, WriteKeepsTheFolderEntryAsItWasAndAddsOrUpdatesTheSe
     settings.keepFree = 1536ull << 20;
     settings.deleteOldest = false;
     folder.SetRecording(settings);
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
 
     TiXmlDocument document(m_file.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
@@ -272,7 +272,7 @@ TEST_F(RecordingFolderTest, WriteKeepsTheFolderEntryAsItWasAndAddsOrUpdatesTheSe
     fs::remove(m_file);
     settings.keepFree.reset();
     folder.SetRecording(settings);
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
     EXPECT_NE(ReadSettingFile().find("<KeepFree value=\"auto\" />"), std::string::npos)
         << ReadSettingFile();
     ASSERT_TRUE(reread.Load());
@@ -349,7 +349,7 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
         // The disk fills up after a few bytes of the new file.
         WriteSettingFile(saved);
         CScopedFileSizeLimit full(16);
-        EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Failed);
+        EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Failed);
     }
     EXPECT_EQ(ReadSettingFile(), saved);
     EXPECT_TRUE(OtherFiles().empty());
@@ -362,7 +362,7 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
     fs::remove(m_file);
     fs::create_directories(fs::path(m_file) / "kept");
     EXPECT_FALSE(CRecordingFolder(m_file).Load());
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Failed);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Failed);
     EXPECT_TRUE(fs::is_directory(fs::path(m_file) / "kept"));
     EXPECT_TRUE(OtherFiles().empty());
 
@@ -371,7 +371,7 @@ TEST_F(RecordingFolderTest, AWriteThatFailsLeavesTheSavedFileAsItWasAndSaysSo) {
     std::ofstream(m_folder / "blocked") << "in the way";
     CRecordingFolder nowhere((m_folder / "blocked" / "vistrel" / "setting.xml").string());
     nowhere.SetVideoPath(L"/x");
-    EXPECT_EQ(nowhere.Write(), CRecordingFolder::WriteResult::Failed);
+    EXPECT_EQ(nowhere.WriteFolder(), CRecordingFolder::WriteResult::Failed);
     EXPECT_TRUE(fs::is_regular_file(m_folder / "blocked"));
 }
 
@@ -381,7 +381,7 @@ TEST_F(RecordingFolderTest, ASavedFileKeepsItsPermissionsAndLeavesNoTemporaryFil
     CRecordingFolder folder(m_file);
     for (const wchar_t* path : {L"/first", L"/second/通道"}) {
         folder.SetVideoPath(path);
-        EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
+        EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load());
         EXPECT_EQ(reread.VideoPath(), path);
@@ -464,7 +464,7 @@ TEST_F(UserSettingFileTest, AnEarlierFileInTheCurrentDirectoryIsReadOnceAndSaved
     CRecordingFolder folder;
     ASSERT_TRUE(folder.Load());
     folder.SetVideoPath(L"/srv/chosen");
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Updated);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
     TiXmlDocument document(m_userFile.c_str());
     ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
     EXPECT_STREQ(document.RootElement()->FirstChildElement()->Attribute("value"), "/srv/chosen");
@@ -483,7 +483,7 @@ TEST_F(UserSettingFileTest, WithoutAnyFileTheFirstSaveCreatesTheFileInTheNewPlac
     EXPECT_EQ(FolderAtStart(), L"");
     CRecordingFolder folder;
     folder.SetVideoPath(L"/srv/first");
-    EXPECT_EQ(folder.Write(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
     EXPECT_TRUE(fs::is_regular_file(m_folder / "home" / ".config" / "vistrel" / "setting.xml"));
     EXPECT_FALSE(fs::exists(m_earlierFile));
     EXPECT_EQ(FolderAtStart(), L"/srv/first");

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const WString written = L"/media/录像 <&\"'>";
     folder.SetVideoPath(written);
-    if (folder.Write() == CRecordingFolder::WriteResult::Failed) {
+    if (folder.WriteFolder() == CRecordingFolder::WriteResult::Failed) {
         std::abort();
     }
     CRecordingFolder reread(g_settingFile);

@@ -1,6 +1,7 @@
 // The settings tab on the headless screen with the program's layouts: the edit shows the saved
 // folder or the default one, "设置路径" writes the settings file and confirms it, and a folder
-// too short or a file that cannot be written is refused with its own message box.
+// too short or a file that cannot be written is refused with its own message box and changes
+// neither the file nor the folder recordings go to.
 #include "ClientFixture.h"
 #include "tests/support/ModalScript.h"
 
@@ -126,7 +127,7 @@ TEST_F(SettingsTabTest, AFolderTooShortOrAFileThatCannotBeWrittenIsRefused) {
         {"one character", L"/", "setting.xml", L"视频路径不能为空！", L""},
         {"empty", L"", "setting.xml", L"视频路径不能为空！", L""},
         {"file where its folder should be", L"/srv/videos", "blocked/setting.xml", L"保存失败！",
-         L"/srv/videos"},
+         L""},
     };
     std::ofstream(m_directory / "blocked") << "in the way";
     for (const auto& c : cases) {
@@ -137,6 +138,23 @@ TEST_F(SettingsTabTest, AFolderTooShortOrAFileThatCannotBeWrittenIsRefused) {
         EXPECT_EQ(dialog.handler.Folder().VideoPath(), c.inUse) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
     }
+}
+
+TEST_F(SettingsTabTest, AFailedSaveKeepsRecordingIntoTheFolderSavedBefore) {
+    const fs::path config = m_directory / "config";
+    fs::create_directories(config);
+    const std::string file = (config / "setting.xml").string();
+    CRecordingFolder before(file);
+    ASSERT_NE(before.SaveFolder(L"/srv/before"), CRecordingFolder::WriteResult::Failed);
+    CSettingsDialog& dialog = Open(file);
+    ASSERT_EQ(dialog.handler.Folder().VideoPath(), L"/srv/before");
+
+    // The settings file's folder is gone (a file stands in its place): nothing can be written.
+    fs::remove_all(config);
+    std::ofstream(config.string()) << "not a folder";
+    dialog.view.SetElementText(CUIHandlerSetting::kFolderEdit, L"/srv/after");
+    EXPECT_EQ(SaveAndReadTheBox(dialog), L"保存失败！");
+    EXPECT_EQ(dialog.handler.Folder().VideoPath(), L"/srv/before");
 }
 
 TEST_F(SettingsTabTest, ShowsTheFreeSpaceAgainstTheReserveAndSavesTheDeletionAtEachClick) {

@@ -139,6 +139,14 @@ class Display:
         wait_until(lambda: "trayer" in self.run("xwininfo", "-root", "-tree"), 10, "trayer")
         time.sleep(0.5)
 
+    def stop_tray(self):
+        """Ends trayer as a crash would, and waits until its windows are gone."""
+        self.tray.kill()
+        self.tray.wait(timeout=10)
+        self.tray = None
+        wait_until(lambda: "trayer" not in self.run("xwininfo", "-root", "-tree"), 10,
+                   "trayer's windows to go")
+
     def docked_icon(self, name):
         """The absolute rectangle (x, y, width, height) of the window named `name` that is
         docked in the tray (nested below a top-level window, unlike the program's own), or

@@ -2,7 +2,8 @@
 """Drives tools/vistrel-x11-demo on a private Xvfb display with xdotool: the window appears
 borderless and shaped, the picture and the edit box take input (Latin and Chinese text), the
 pop-up menu reports its choice, the tray icon docks into trayer and reports a right click, the
-tray add fails without a tray host, and an idle program uses no CPU."""
+program outlives its tray host and docks again in a new one, the tray add fails without a tray
+host, and an idle program uses no CPU."""
 
 import os
 import shutil
@@ -124,6 +125,28 @@ class X11DemoTest(unittest.TestCase):
             self.display.xdotool("mousemove", str(ax + width // 2), str(ay + height // 2),
                                  "click", "3")
             demo.wait_for("tray: id=1 msg=517")
+        finally:
+            demo.close()
+
+    def test_tray_host_ends_and_a_new_one_takes_the_icon(self):
+        self.display.start_tray()
+        demo = Demo(self.display)
+        try:
+            self.assertIn("tray: added", demo.lines)
+            # The tray's end takes the docked icon window along; the program goes on.
+            self.display.stop_tray()
+            demo.wait_for("tray: gone")
+            self.assertIsNone(self.display.docked_icon("Vistrel"))
+            self.display.start_tray()
+            demo.wait_for("tray: added again")
+            icon = self.display.docked_icon("Vistrel")
+            self.assertIsNotNone(icon, self.display.run("xwininfo", "-root", "-tree"))
+            ax, ay, width, height = icon
+            self.display.xdotool("mousemove", str(ax + width // 2), str(ay + height // 2),
+                                 "click", "3")
+            demo.wait_for("tray: id=1 msg=517")
+            self.assertIsNone(demo.process.poll())
+            self.assertEqual([l for l in demo.lines if "X11 error" in l or "X Error" in l], [])
         finally:
             demo.close()
 

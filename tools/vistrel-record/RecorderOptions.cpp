@@ -17,7 +17,8 @@ const char* const kRecorderUsage =
     "                     else the devices\n"
     "  --folder DIR       recording folder (created if missing); default: the one in\n"
     "                     ~/.config/vistrel/setting.xml, else ~/Videos/Vistrel\n"
-    "  --seconds N        length of the session (default 10)\n"
+    "  --seconds N        length of the session (default 10); 0 records until SIGTERM,\n"
+    "                     SIGINT or SIGHUP, which finish every file\n"
     "  --segment SECONDS  a new file at every multiple of SECONDS of the local clock, 1 to\n"
     "                     86400; default: the settings file's, else 3600 (every full hour)\n"
     "  --keep-free SIZE   free space to keep on the folder's file system, in bytes or with\n"
@@ -66,9 +67,9 @@ std::optional<RecorderOptions> ParseRecorderOptions(const std::vector<std::strin
         } else if (name == "--seconds") {
             char* end = nullptr;
             const double seconds = std::strtod(value.c_str(), &end);
-            if (end == value.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
+            if (end == value.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 ||
                 seconds > 24 * 3600) {
-                error = "--seconds needs a positive number of seconds";
+                error = "--seconds needs a number of seconds (0: until stopped)";
                 return std::nullopt;
             }
             options.seconds = seconds;

@@ -11,6 +11,7 @@ struct RecorderOptions {
     std::optional<std::string> cameras;
     // Unset: the folder of the user's settings file, else the default videos folder.
     std::optional<std::string> folder;
+    // 0: until a termination signal.
     double seconds = 10;
     // Each unset one is taken from the user's settings file (else its default).
     std::optional<int> segmentSeconds;

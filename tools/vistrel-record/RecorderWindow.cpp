@@ -55,7 +55,6 @@ void CRecorderWindow::OnVideoFrame(const FrameWorkItem& item) {
         item.cameraIndex >= CCameraManager::kSlotCount) {
         return;
     }
-    ++m_frames[static_cast<std::size_t>(item.cameraIndex)];
     if (m_composeWall) {
         m_wall.Draw(&item, kWallRect);
     }

@@ -21,7 +21,6 @@ public:
 
     // Null when the window could not be created.
     HWND Handle() const { return m_window; }
-    int FramesOf(int camera) const { return m_frames.at(static_cast<std::size_t>(camera)); }
     bool SawNoCameraMessage() const { return m_noCamera; }
     // The wall as the cameras' last frames left it, bottom row first.
     const CVideoWallPicture& Wall() const { return m_wall; }
@@ -34,7 +33,6 @@ private:
     void OnVideoFrame(const FrameWorkItem& item);
 
     HWND m_window = nullptr;
-    std::array<int, CCameraManager::kSlotCount> m_frames{};
     bool m_noCamera = false;
     bool m_composeWall = false;
     CVideoWallPicture m_wall;

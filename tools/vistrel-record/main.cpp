@@ -9,6 +9,7 @@
 #include "capture/pipeline/StreamEncoder.h"
 #include "capture/sources/CameraSource.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/core/TerminationSignals.h"
 #include "platform/core/Timer.h"
 #include "platform/draw/image/PngWrite.h"
 #include "settings/RecordingFolder.h"
@@ -20,8 +21,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +34,6 @@ namespace {
 
 constexpr UINT_PTR kProgressTimer = 1;
 constexpr UINT_PTR kPollTimer = 2;
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) {
-    g_interrupted = 1;
-}
 
 // A finished stream file ends in the end code.
 bool IsFinishedStream(const std::string& path) {
@@ -63,17 +58,19 @@ bool WriteWall(const CVideoWallPicture& wall, const std::string& path) {
                         static_cast<int>(topDown.step), 3);
 }
 
-void PrintProgress(const CCameraManager& manager, const CRecorderWindow& window, double seconds) {
+void PrintProgress(const CCameraManager& manager, double seconds) {
     std::printf("%5.1f s  frames", seconds);
     for (int camera = 0; camera < manager.CameraCount(); ++camera) {
-        std::printf(" %d:%d", camera, window.FramesOf(camera));
+        std::printf(" %d:%lld", camera,
+                    static_cast<long long>(manager.Slot(camera).FramesRecorded()));
     }
-    std::printf("  queue %zu\n", manager.Dispatch().QueueLength());
+    std::printf("  queue %zu  preset %s\n", manager.Dispatch().QueueLength(),
+                CStreamEncoder::kPresets[manager.Dispatch().Preset()]);
     std::fflush(stdout);
 }
 
 // One line per camera; true when every camera that recorded has a finished file.
-bool PrintResults(const CCameraManager& manager, const CRecorderWindow& window) {
+bool PrintResults(const CCameraManager& manager) {
     bool allFinished = true;
     int recorded = 0;
     for (int camera = 0; camera < manager.CameraCount(); ++camera) {
@@ -87,8 +84,9 @@ bool PrintResults(const CCameraManager& manager, const CRecorderWindow& window) 
         const auto bytes = fs::file_size(file, error);
         const bool finished = !error && IsFinishedStream(file);
         allFinished = allFinished && finished;
-        std::printf("camera %d: %s frames=%d bytes=%llu%s\n", camera, file.c_str(),
-                    window.FramesOf(camera), error ? 0ULL : static_cast<unsigned long long>(bytes),
+        std::printf("camera %d: %s frames=%lld bytes=%llu%s\n", camera, file.c_str(),
+                    static_cast<long long>(manager.Slot(camera).FramesRecorded()),
+                    error ? 0ULL : static_cast<unsigned long long>(bytes),
                     finished ? "" : " (not finished)");
     }
     if (recorded == 0) {
@@ -105,6 +103,9 @@ bool PrintResults(const CCameraManager& manager, const CRecorderWindow& window) 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Logout, shutdown, kill and Ctrl+C stop the session, and every file is finished.
+    std::atomic<int> stopSignal{0};
+    const CTerminationSignals signals([&](int signal) { stopSignal.store(signal); });
     InitStandardClasses();
     std::string error;
     const auto options =
@@ -143,9 +144,6 @@ int main(int argc, char** argv) {
         folder.SetVideoPath(FromUtf8(path.string()));
     }
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-
     CRecorderWindow window(!options->wallFile.empty());
     if (!window.Handle()) {
         std::fprintf(stderr, "vistrel-record: cannot create the frame window\n");
@@ -161,10 +159,11 @@ int main(int argc, char** argv) {
     bool stopping = false;
     window.onTimer = [&](UINT_PTR timer) {
         if (timer == kProgressTimer) {
-            PrintProgress(manager, window, elapsed());
+            PrintProgress(manager, elapsed());
             return;
         }
-        if (!stopping && (elapsed() >= options->seconds || g_interrupted)) {
+        const bool timeUp = options->seconds > 0 && elapsed() >= options->seconds;
+        if (!stopping && (timeUp || stopSignal.load() != 0)) {
             manager.StopAll();
             stopping = true;
         }
@@ -186,7 +185,7 @@ int main(int argc, char** argv) {
         DispatchMessage(&message);
     }
 
-    const bool finished = PrintResults(manager, window);
+    const bool finished = PrintResults(manager);
     if (!options->wallFile.empty() && !WriteWall(window.Wall(), options->wallFile)) {
         std::fprintf(stderr, "vistrel-record: cannot write the wall picture %s\n",
                      options->wallFile.c_str());

@@ -1,7 +1,8 @@
 // A small program on the real display for trying the window system by hand and for the X11
 // tests: a borderless window with rounded corners holding a picture and an edit box. A right
-// click opens a pop-up menu; the tray icon reports its clicks. Everything it observes is
-// printed on standard output, one line per event, for the test driver to read.
+// click opens a pop-up menu; the tray icon reports its clicks and comes back with a new tray.
+// Everything it observes is printed on standard output, one line per event, for the test driver to
+// read.
 #include "platform/base/Utf8.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/StandardClasses.h"
@@ -61,6 +62,7 @@ HBITMAP MakePicture(int w, int h) {
 }
 
 HMENU g_menu = nullptr;
+NOTIFYICONDATA g_tray; // added again whenever a new tray appears
 
 LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -116,6 +118,13 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             GetCursorPos(&p);
             SetForegroundWindow(hwnd);
             TrackPopupMenu(GetSubMenu(g_menu, 0), 0x20, p.x, p.y, 0, hwnd, nullptr);
+        }
+        return 0;
+    case WM_TRAYHOSTCHANGED:
+        if (lParam == 0) {
+            Say("tray: gone");
+        } else {
+            Say(Shell_NotifyIcon(NIM_ADD, &g_tray) ? "tray: added again" : "tray: unavailable");
         }
         return 0;
     case WM_CLOSE:
@@ -175,14 +184,13 @@ int main() {
         SetFocus(edit);
     }
 
-    NOTIFYICONDATA tray;
-    tray.hWnd = main;
-    tray.uID = 1;
-    tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    tray.uCallbackMessage = kTrayCallback;
-    tray.hIcon = icon.get();
-    tray.szTip = L"Vistrel";
-    Say(Shell_NotifyIcon(NIM_ADD, &tray) ? "tray: added" : "tray: unavailable");
+    g_tray.hWnd = main;
+    g_tray.uID = 1;
+    g_tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    g_tray.uCallbackMessage = kTrayCallback;
+    g_tray.hIcon = icon.get();
+    g_tray.szTip = L"Vistrel";
+    Say(Shell_NotifyIcon(NIM_ADD, &g_tray) ? "tray: added" : "tray: unavailable");
     Say("ready");
 
     MSG msg;
@@ -190,7 +198,7 @@ int main() {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    Shell_NotifyIcon(NIM_DELETE, &tray);
+    Shell_NotifyIcon(NIM_DELETE, &g_tray);
     DeleteObject(image);
     DestroyMenu(g_menu);
     Say("bye");

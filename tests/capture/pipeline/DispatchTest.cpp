@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +60,7 @@ public:
             auto item = std::make_unique<FrameWorkItem>();
             item->encoder = &m_encoder;
             item->image = MovingFrame(tag);
+            item->image.row(0).setTo(cv::Scalar(tag % 256, tag % 256, tag % 256));
             item->cameraCount = 1;
             item->final = !IsStarted();
             const bool final = item->final;
@@ -84,7 +88,7 @@ int TopRowTag(const ReceivedItem& item) {
 
 } // namespace
 
-TEST_F(DispatchTest, ItemsOfSeveralCamerasAreEncodedAndSentInPushOrder) {
+TEST_F(DispatchTest, ItemsOfSeveralCamerasAreEncodedInPushOrderAndTheWallShowsTheNewest) {
     CFrameWindow window;
     CStreamEncoder encoders[2];
     for (int camera = 0; camera < 2; ++camera) {
@@ -100,15 +104,25 @@ TEST_F(DispatchTest, ItemsOfSeveralCamerasAreEncodedAndSentInPushOrder) {
         dispatch.Push(Item(&encoders[camera], camera, 10 + tag, tag >= 8));
     }
     dispatch.Start();
-    ASSERT_TRUE(window.WaitFor([](const auto& items) { return items.size() == 11; }));
+    ASSERT_TRUE(window.WaitFor(
+        [](const auto& items) { return !items.empty() && items.back().IsSolid(110); }));
+    ASSERT_TRUE(WaitUntil([&] { return dispatch.IsIdle(); }, kEncodingWaitLimit));
 
+    // The wall may skip pictures, never show them out of order; each camera's last picture is
+    // its final one, and the grey comes after both.
     const auto items = window.Items();
-    for (int tag = 0; tag < 10; ++tag) {
-        EXPECT_EQ(items[tag].cameraIndex, cameraOfTag[tag]) << tag;
-        EXPECT_EQ(TopRowTag(items[tag]), 10 + tag) << tag;
-        EXPECT_EQ(items[tag].final, tag >= 8) << tag;
+    for (int camera = 0; camera < 2; ++camera) {
+        const auto frames = FramesOf(items, camera);
+        ASSERT_FALSE(frames.empty()) << camera;
+        for (std::size_t i = 1; i < frames.size(); ++i) {
+            EXPECT_LT(TopRowTag(frames[i - 1]), TopRowTag(frames[i])) << camera;
+        }
+        EXPECT_TRUE(frames.back().final) << camera;
+        EXPECT_EQ(TopRowTag(frames.back()), camera == 0 ? 18 : 19);
     }
-    EXPECT_TRUE(items[10].IsSolid(110));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const ReceivedItem& item) { return item.IsSolid(110); }),
+              1);
     for (int camera = 0; camera < 2; ++camera) {
         const std::string file = File("cam" + std::to_string(camera) + ".avi");
         EXPECT_FALSE(encoders[camera].IsInitialised());
@@ -133,8 +147,11 @@ TEST_F(DispatchTest, WallGreysOnlyWhenTheQueueIsEmptyAtAFinalItem) {
     ASSERT_TRUE(window.WaitFor([](const auto& items) { return items.size() == 4; }));
 
     const auto items = window.Items();
-    EXPECT_TRUE(items[0].final);
+    EXPECT_FALSE(items[0].IsSolid(110));
     EXPECT_FALSE(items[1].IsSolid(110));
+    // Both cameras' pictures, in either order (each camera has a worker of its own).
+    EXPECT_NE(items[0].cameraIndex, items[1].cameraIndex);
+    EXPECT_TRUE((items[0].cameraIndex == 0 ? items[0] : items[1]).final);
     EXPECT_TRUE(items[2].final);
     EXPECT_TRUE(items[3].IsSolid(110));
 }
@@ -154,21 +171,20 @@ TEST_F(DispatchTest, FinalItemWithoutImageFinishesTheFileWithoutShowingAnything)
     last->encoder = &encoder;
     last->final = true;
     dispatch.Push(std::move(last));
-    ASSERT_TRUE(window.WaitFor([](const auto& items) { return items.size() == 4; }));
+    ASSERT_TRUE(window.WaitFor(
+        [](const auto& items) { return !items.empty() && items.back().IsSolid(110); }));
     ASSERT_TRUE(WaitUntil([&] { return dispatch.IsIdle(); }, kEncodingWaitLimit));
 
     const auto items = window.Items();
-    EXPECT_EQ(FramesOf(items, 0).size(), 3u);
-    EXPECT_TRUE(items[3].IsSolid(110));
+    EXPECT_GE(FramesOf(items, 0).size(), 1u);
+    EXPECT_EQ(TopRowTag(FramesOf(items, 0).back()), 2);
     EXPECT_FALSE(encoder.IsInitialised());
     EXPECT_EQ(DecodeH264File(File("unplugged.avi")).pictures.size(), 3u);
     EXPECT_TRUE(EndsWithEndCode(ReadFileBytes(File("unplugged.avi"))));
 }
 
 TEST_F(DispatchTest, QueueStaysShortWhenEncodingIsSlowerThanTheCameraAndLosesNothing) {
-    // The window takes its time over every frame, as a busy UI thread would.
-    CFrameWindow window(
-        [](const FrameWorkItem&) { std::this_thread::sleep_for(std::chrono::milliseconds(15)); });
+    CFrameWindow window;
     CStreamEncoder encoder;
     ASSERT_TRUE(encoder.Init(AV_CODEC_ID_H264, 160, 120));
     ASSERT_TRUE(encoder.OpenFile(File("bounded.avi")));
@@ -178,20 +194,51 @@ TEST_F(DispatchTest, QueueStaysShortWhenEncodingIsSlowerThanTheCameraAndLosesNot
     {
         CProducer producer(dispatch, encoder);
         producer.Start();
-        ASSERT_TRUE(window.WaitFor([](const auto& items) { return items.size() >= 20; }));
+        ASSERT_TRUE(WaitUntil([&] { return producer.pushed.load() >= 40; }, kEncodingWaitLimit));
         EXPECT_LE(producer.longestQueue.load(),
                   static_cast<std::size_t>(CDispatch::kMaxPendingPerCamera));
         producer.ClearStarted();
         dispatch.WakeWaiters();
         producer.Join();
-        const int pushed = producer.pushed.load();
         ASSERT_TRUE(window.WaitFor(
-            [&](const auto& items) { return static_cast<int>(items.size()) == pushed + 1; }));
-        const auto items = window.Items();
-        EXPECT_TRUE(items[items.size() - 2].final);
+            [](const auto& items) { return !items.empty() && items.back().IsSolid(110); }));
         EXPECT_EQ(DecodeH264File(File("bounded.avi")).pictures.size(),
-                  static_cast<std::size_t>(pushed));
+                  static_cast<std::size_t>(producer.pushed.load()));
     }
+}
+
+TEST_F(DispatchTest, AWindowHeldUpForSecondsDropsWallPicturesButNoRecordedFrame) {
+    // The window's thread is held up for three seconds at its first picture, as a user
+    // interface stuck in a slow call would be.
+    std::atomic<bool> heldUp{false};
+    CFrameWindow window([&](const FrameWorkItem&) {
+        if (!heldUp.exchange(true)) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        }
+    });
+    CStreamEncoder encoder;
+    ASSERT_TRUE(encoder.Init(AV_CODEC_ID_H264, 160, 120));
+    ASSERT_TRUE(encoder.OpenFile(File("held.avi")));
+    CDispatch dispatch;
+    dispatch.SetTargetWindow(window.Handle());
+    dispatch.Start();
+    CProducer producer(dispatch, encoder);
+    producer.Start();
+    ASSERT_TRUE(WaitUntil([&] { return heldUp.load(); }, kEncodingWaitLimit));
+    // Encoding goes on while the window is held up.
+    const int before = producer.pushed.load();
+    ASSERT_TRUE(WaitUntil([&] { return producer.pushed.load() >= before + 30; },
+                          std::chrono::milliseconds(2500)));
+    producer.ClearStarted();
+    dispatch.WakeWaiters();
+    producer.Join();
+    ASSERT_TRUE(window.WaitFor(
+        [](const auto& items) { return !items.empty() && items.back().IsSolid(110); }));
+    const auto items = window.Items();
+    EXPECT_LT(FramesOf(items, 0).size(), static_cast<std::size_t>(producer.pushed.load()));
+    EXPECT_TRUE(FramesOf(items, 0).back().final);
+    EXPECT_EQ(DecodeH264File(File("held.avi")).pictures.size(),
+              static_cast<std::size_t>(producer.pushed.load()));
 }
 
 TEST_F(DispatchTest, EndingTheThreadStillFinishesEverythingQueued) {

@@ -203,14 +203,14 @@ TEST_F(StreamEncoderTest, EncodingErrorFinishesTheFileAndTheNextInitStartsAfresh
     }
 }
 
-TEST(StreamEncoderThreads, EachEncoderGetsItsShareOfTheCoresPlusTheOneTheFeedingThreadLeaves) {
+TEST(StreamEncoderThreads, EncodersShareOutTheCoresTheWorkersDoNotFillAlone) {
     const struct {
         int encoders;
         int cores;
         int threads;
     } cases[] = {
-        {1, 1, 1}, {16, 1, 1}, {1, 2, 2}, {4, 2, 2},  {16, 2, 2},
-        {1, 8, 8}, {4, 8, 3},  {7, 8, 2}, {16, 8, 2}, {0, 2, 1},
+        {1, 1, 1}, {16, 1, 1}, {1, 2, 2}, {2, 2, 1},  {16, 2, 1},
+        {1, 8, 8}, {3, 8, 2},  {4, 8, 2}, {16, 8, 1}, {0, 2, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CStreamEncoder::FrameThreads(c.encoders, c.cores), c.threads)

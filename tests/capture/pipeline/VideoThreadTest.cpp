@@ -3,8 +3,6 @@
 #include "FrameWindow.h"
 #include "SessionFixture.h"
 #include "capture/pipeline/Dispatch.h"
-#include "settings/RecordingFolder.h"
-#include "settings/TextEncoding.h"
 #include "tests/support/WaitUntil.h"
 
 #include <cstdlib>
@@ -19,10 +17,8 @@ class VideoThreadTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        m_recordingFolder.SetVideoPath(FromUtf8(Folder()));
         m_dispatch.SetTargetWindow(m_window.Handle());
         m_dispatch.Start();
-        m_slot.SetOwner(&m_recordingFolder);
     }
 
     void Stop() {
@@ -45,7 +41,6 @@ protected:
     }
 
     int m_camera = 0;
-    CRecordingFolder m_recordingFolder{"unused-setting.xml"};
     mutable std::mutex m_buffersLock;
     std::set<const uchar*> m_buffers; // guarded by m_buffersLock
     CFrameWindow m_window{[this](const FrameWorkItem& item) {
@@ -61,7 +56,7 @@ protected:
 TEST_F(VideoThreadTest, RecordsUntilStoppedAndQueuesExactlyOneFinalItemLast) {
     // Refuses 640 x 480, so the thread's second try at 320 x 240 is what records.
     UseCameras("test:320x240");
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
     ASSERT_TRUE(m_slot.Start());
     ASSERT_TRUE(WaitForFrames(4));
     Stop();
@@ -81,8 +76,9 @@ TEST_F(VideoThreadTest, RecordsUntilStoppedAndQueuesExactlyOneFinalItemLast) {
                                  std::regex("通道0_\\d{8}-\\d{6}\\.avi")))
         << file;
     EXPECT_EQ(fs::path(file).parent_path(), m_folder);
+    // Every frame queued is in the file, whatever the wall showed of them.
     const auto pictures = FinishedStream(file);
-    ASSERT_EQ(pictures.size(), frames.size());
+    ASSERT_EQ(pictures.size(), static_cast<std::size_t>(m_slot.FramesRecorded()));
     EXPECT_EQ(pictures[0].y.size(), cv::Size(320, 240));
     // Yellow overlay text in the top-left corner, on both lines; plain grey further right.
     EXPECT_LT(MinU(pictures[0], {18, 6, 16, 16}), 64.0);
@@ -92,26 +88,26 @@ TEST_F(VideoThreadTest, RecordsUntilStoppedAndQueuesExactlyOneFinalItemLast) {
 
 TEST_F(VideoThreadTest, FramesAreGrabbedIntoAFewImagesUsedAgainAndAgain) {
     UseCameras("test:320x240");
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
     ASSERT_TRUE(m_slot.Start());
     ASSERT_TRUE(WaitForFrames(15));
     Stop();
     ASSERT_TRUE(WaitUntilIdle()); // the final item is encoded before the slot goes
-    // No more than the frames in flight at once: those queued or being encoded, and the one
-    // being grabbed.
-    EXPECT_LE(Buffers().size(), static_cast<std::size_t>(CDispatch::kMaxPendingPerCamera + 2));
+    // No more than the frames in flight at once: those queued or being encoded, the one
+    // waiting for the wall, and the one being grabbed.
+    EXPECT_LE(Buffers().size(), static_cast<std::size_t>(CDispatch::kMaxPendingPerCamera + 3));
     EXPECT_GE(FramesOf(m_window.Items(), 0).size(), 15u);
 }
 
 TEST_F(VideoThreadTest, CameraThatStopsDeliveringStillGetsItsFileFinished) {
     UseCameras("test:320x240,frames=4"); // the probe frame, then three frames
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join(); // ends on its own
     ASSERT_TRUE(WaitUntilIdle());
 
     const auto items = m_window.Items();
-    EXPECT_EQ(FramesOf(items, 0).size(), 3u);
+    EXPECT_EQ(m_slot.FramesRecorded(), 3);
     EXPECT_TRUE(items.back().IsSolid(110));
     EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 3u);
 
@@ -124,19 +120,20 @@ TEST_F(VideoThreadTest, CameraThatStopsDeliveringStillGetsItsFileFinished) {
     EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 2u);
 }
 
-TEST_F(VideoThreadTest, EarlyEndWithoutProbeFrameReleasesEncoderAndFile) {
+TEST_F(VideoThreadTest, ACameraWithoutAProbeFrameLeavesNoFile) {
     UseCameras("test:320x240,frames=0");
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_TRUE(m_window.Items().empty());
-    EXPECT_EQ(ReadFileBytes(m_slot.FileName()), std::vector<std::uint8_t>({0, 0, 1, 0xB7}));
+    EXPECT_TRUE(m_slot.FileName().empty());
+    EXPECT_TRUE(fs::is_empty(m_folder));
 }
 
 TEST_F(VideoThreadTest, CameraThatCannotOpenQueuesNothingAndNamesNoFile) {
     UseCameras("test:fail");
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     EXPECT_TRUE(m_slot.FileName().empty());
@@ -148,7 +145,7 @@ TEST_F(VideoThreadTest, SessionStartedAtNewYearsEveNamesItsFileByTheStartingSeco
     UseCameras("test:fail;test:fail;test:fail;test:320x240,frames=3");
     CSteppingClock clock(2026, 12, 31, 23, 59, 59);
     m_slot.SetClock(clock.Clock());
-    m_slot.SetSession(&m_dispatch, 3, 4);
+    m_slot.SetSession(&m_dispatch, 3, 4, Folder());
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());
@@ -165,7 +162,7 @@ TEST_F(VideoThreadTest, RestartWhileStoppingWaitsForThePreviousRunAndNeverOverwr
     CSteppingClock clock(2026, 6, 1, 12, 0, 0);
     clock.Freeze();
     m_slot.SetClock(clock.Clock());
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
     ASSERT_TRUE(m_slot.Start());
     ASSERT_TRUE(WaitForFrames(2));
     const std::string first = m_slot.FileName();
@@ -201,9 +198,8 @@ TEST_F(VideoThreadTest, EmptyRecordingFolderRecordsIntoTheUsersVideosFolder) {
     const char* old = std::getenv("XDG_VIDEOS_DIR");
     const std::string saved = old ? old : "";
     setenv("XDG_VIDEOS_DIR", videos.c_str(), 1);
-    m_recordingFolder.SetVideoPath(L"");
     UseCameras("test:320x240,frames=2");
-    m_slot.SetSession(&m_dispatch, 0, 1);
+    m_slot.SetSession(&m_dispatch, 0, 1, "");
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());
@@ -213,5 +209,17 @@ TEST_F(VideoThreadTest, EmptyRecordingFolderRecordsIntoTheUsersVideosFolder) {
         unsetenv("XDG_VIDEOS_DIR");
     }
     EXPECT_EQ(fs::path(m_slot.FileName()).parent_path(), fs::path(videos) / "Vistrel");
+    EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 1u);
+}
+
+TEST_F(VideoThreadTest, ASavedFolderThatIsMissingIsCreatedWhenTheRecordingStarts) {
+    // Saved before it was ever recorded into: neither it nor its parent exists yet.
+    const std::string saved = Folder() + "/not yet/录像";
+    UseCameras("test:320x240,frames=2");
+    m_slot.SetSession(&m_dispatch, 0, 1, saved);
+    ASSERT_TRUE(m_slot.Start());
+    m_slot.Join();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(fs::path(m_slot.FileName()).parent_path(), fs::path(saved));
     EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 1u);
 }
