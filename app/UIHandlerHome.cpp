@@ -64,6 +64,9 @@ bool CUIHandlerHome::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
     case WM_NO_CAMERA:
         m_mainWnd.PostNotification(L"提示", BkString::Instance().Text(kStringNoCamera));
         return true;
+    case WM_CAMERA_STATUS:
+        OnCameraStatus(int(wParam), static_cast<CameraStatus>(lParam));
+        return true;
     case WM_STREAM_FILE_FAILED:
         QueueCameraNotice(BkString::Instance().Text(kStringFileFailed), int(wParam));
         return true;
@@ -72,17 +75,45 @@ bool CUIHandlerHome::ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
     }
     switch (ClickedElement(msg, wParam, lParam)) {
     case kStartButton:
+        ClearCameraStatuses();
         CCameraManager::Instance()->StartAll();
         return true;
     case kStopButton:
         CCameraManager::Instance()->StopAll();
+        ClearCameraStatuses();
         return true;
     default:
         return false;
     }
 }
 
-void CUIHandlerHome::SetCameraStatus(int cameraIndex, int cameraCount, const WString& text) {
+void CUIHandlerHome::OnCameraStatus(int cameraIndex, CameraStatus status) {
+    const int count = CCameraManager::Instance()->CameraCount();
+    switch (status) {
+    case CameraStatus::Recording:
+        ClearCameraStatus(cameraIndex);
+        break;
+    case CameraStatus::Gone:
+        SetCameraStatus(cameraIndex, count, BkString::Instance().Text(kStringCameraGone));
+        break;
+    case CameraStatus::FileFailed:
+        // The file's failure has a notice of its own (WM_STREAM_FILE_FAILED).
+        SetCameraStatus(cameraIndex, count, BkString::Instance().Text(kStringFileRetrying), false);
+        break;
+    case CameraStatus::Paused:
+        SetCameraStatus(cameraIndex, count, BkString::Instance().Text(kStringRecordingPaused));
+        break;
+    }
+}
+
+void CUIHandlerHome::ClearCameraStatuses() {
+    m_statuses.clear();
+    m_wall.ClearCameraStatuses();
+    ShowStatusLine();
+}
+
+void CUIHandlerHome::SetCameraStatus(int cameraIndex, int cameraCount, const WString& text,
+                                     bool announce) {
     const auto found = m_statuses.find(cameraIndex);
     if (found != m_statuses.end() && found->second == text) {
         return;
@@ -90,9 +121,11 @@ void CUIHandlerHome::SetCameraStatus(int cameraIndex, int cameraCount, const WSt
     m_statuses[cameraIndex] = text;
     m_wall.SetCameraStatus(cameraIndex, cameraCount, text);
     ShowStatusLine();
-    QueueCameraNotice(
-        FillStringTemplate(BkString::Instance().Text(kStringCameraStatusLine), {L"%d", text}),
-        cameraIndex);
+    if (announce) {
+        QueueCameraNotice(
+            FillStringTemplate(BkString::Instance().Text(kStringCameraStatusLine), {L"%d", text}),
+            cameraIndex);
+    }
 }
 
 void CUIHandlerHome::ClearCameraStatus(int cameraIndex) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/VideoWall.h"
+#include "capture/pipeline/CaptureMessages.h"
 
 #include <map>
 #include <set>
@@ -25,9 +26,12 @@ public:
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // A lasting problem of camera `cameraIndex` (of `cameraCount`): `text` stays on its tile
-    // and in the status line until cleared, and a notice tells of it.
-    void SetCameraStatus(int cameraIndex, int cameraCount, const WString& text);
+    // and in the status line until cleared, and, with `announce`, a notice tells of it.
+    void SetCameraStatus(int cameraIndex, int cameraCount, const WString& text,
+                         bool announce = true);
     void ClearCameraStatus(int cameraIndex);
+    // Every camera's status goes (a session starts or ends).
+    void ClearCameraStatuses();
     CVideoWall& Wall() { return m_wall; }
 
     // Notices about cameras that arrive within this time are gathered into one: the cameras
@@ -35,6 +39,8 @@ public:
     static constexpr UINT kCameraNoticeDelayMs = 250;
 
 private:
+    // WM_CAMERA_STATUS from a capture slot.
+    void OnCameraStatus(int cameraIndex, CameraStatus status);
     // Queues a notice line for the camera; `line` holds "%d" where the cameras go.
     void QueueCameraNotice(const WString& line, int cameraIndex);
     void PostCameraNotices();

@@ -17,6 +17,8 @@ namespace {
 constexpr unsigned kBufferCount = 4;
 // A device that sends nothing for this long counts as gone.
 constexpr std::chrono::seconds kFrameTimeout{2};
+// Damaged frames in a row for this long end the stream.
+constexpr int kDamagedSeconds = 2;
 
 std::string ErrorText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -186,8 +188,13 @@ bool CV4l2Camera::Dequeue(v4l2_buffer& buffer) {
 }
 
 bool CV4l2Camera::Grab(cv::Mat& frame) {
-    // A damaged frame is skipped; a device that keeps sending only damaged ones is given up.
-    for (unsigned attempt = 0; m_streaming && attempt < 2 * kBufferCount; ++attempt) {
+    // A damaged frame is skipped; a device that keeps sending only damaged ones for about two
+    // seconds is given up (a burst of them is common on a busy USB bus). Counted in frames at
+    // the camera's rate, so that the time is the camera's own.
+    const CameraFrameRate rate = m_frameRate.IsKnown() ? m_frameRate : CameraFrameRate{30, 1};
+    const std::int64_t damagedLimit = std::max<std::int64_t>(
+        2 * kBufferCount, kDamagedSeconds * std::int64_t(rate.frames) / rate.seconds);
+    for (std::int64_t attempt = 0; m_streaming && attempt < damagedLimit; ++attempt) {
         const int ready = m_api->WaitForFrame(m_fd, kFrameTimeout);
         if (ready == 0) {
             return Lost("no frame for two seconds");

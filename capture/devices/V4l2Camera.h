@@ -31,7 +31,7 @@ public:
     int Height() const override { return m_height; }
     CameraFrameRate FrameRate() const override { return m_frameRate; }
     // Waits up to two seconds for a frame. False, with a log line, when the device is gone,
-    // stays silent, or sends only damaged frames.
+    // stays silent, or sends only damaged frames for about two seconds.
     bool Grab(cv::Mat& frame) override;
 
     // The frames come as MJPEG and are decoded here.

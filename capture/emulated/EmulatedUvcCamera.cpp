@@ -39,7 +39,8 @@ CEmulatedUvcCamera::CEmulatedUvcCamera(EmulatedUvcProfile profile,
                                        std::shared_ptr<CEmulatedClock> clock,
                                        std::shared_ptr<CEmulatedUsbBus> bus, int port)
     : m_profile(std::move(profile)), m_clock(std::move(clock)),
-      m_bus(bus ? std::move(bus) : std::make_shared<CEmulatedUsbBus>()), m_port(port) {
+      m_bus(bus ? std::move(bus) : std::make_shared<CEmulatedUsbBus>()), m_port(port),
+      m_unplugged(m_profile.absentFor >= 0), m_unpluggedAt(m_clock->Now()) {
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     format.fmt.pix.pixelformat = V4L2_PIX_FMT_BGR24;
@@ -373,7 +374,9 @@ void CEmulatedUvcCamera::Fill(Buffer& buffer, std::uint32_t frame,
             state.bytesused = 0;
         }
     }
-    if (static_cast<std::int64_t>(frame) == m_profile.errorFrame) {
+    if (m_profile.errorFrame >= 0 && static_cast<std::int64_t>(frame) >= m_profile.errorFrame &&
+        static_cast<std::int64_t>(frame) <
+            std::int64_t(m_profile.errorFrame) + m_profile.errorFrames) {
         state.flags |= V4L2_BUF_FLAG_ERROR;
         state.bytesused /= 2;
     }

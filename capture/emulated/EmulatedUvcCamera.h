@@ -102,8 +102,8 @@ private:
     std::deque<std::uint32_t> m_done;
     std::optional<int> m_owner; // the open file that requested the buffers
     bool m_streaming = false;
-    bool m_unplugged = false;
-    CEmulatedClock::Duration m_unpluggedAt{};
+    bool m_unplugged;
+    CEmulatedClock::Duration m_unpluggedAt;
     int m_bandwidth = 0; // bytes per microframe reserved on the bus
     CEmulatedClock::Duration m_streamStart{};
     std::uint32_t m_nextFrame = 0;

@@ -44,15 +44,17 @@ void CEmulatedV4l2::PlugBackDue() {
         nodes = m_nodes;
     }
     for (const auto& [path, node] : nodes) {
-        const EmulatedUvcProfile& profile = node.camera->Profile();
-        if (node.metadata || profile.replugAfter < 0) {
+        EmulatedUvcProfile profile = node.camera->Profile();
+        // A camera absent at the start comes the first time after its own delay.
+        const int delay = profile.absentFor >= 0 ? profile.absentFor : profile.replugAfter;
+        if (node.metadata || delay < 0) {
             continue;
         }
         const auto unplugged = node.camera->UnpluggedAt();
-        if (!unplugged ||
-            *unplugged + node.camera->FramePeriod() * profile.replugAfter > m_clock->Now()) {
+        if (!unplugged || *unplugged + node.camera->FramePeriod() * delay > m_clock->Now()) {
             continue;
         }
+        profile.absentFor = -1;
         std::lock_guard lock(m_lock);
         // Another caller may have plugged it in again meanwhile.
         const auto still = m_nodes.find(path);

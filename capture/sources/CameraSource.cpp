@@ -85,6 +85,9 @@ bool ApplyEmulatedOption(const std::string& option, CameraSource& source) {
     if (option.starts_with("unplug=")) {
         return ParseAtLeast(option.substr(7), 0, source.emulated->unplugAfter);
     }
+    if (option.starts_with("absent=")) {
+        return ParseAtLeast(option.substr(7), 0, source.emulated->absentFor);
+    }
     if (option.starts_with("replug=")) {
         return ParseAtLeast(option.substr(7), 0, source.emulated->replugAfter);
     }
@@ -165,7 +168,11 @@ void PlugInEmulatedWebcams(std::vector<CameraSource>& sources) {
         number += 2;
         source.devicePath = node;
         source.devices = emulator;
-        source.identity = IdentityOfNode(*emulator, node, {});
+        // Known from the webcam itself, also while it is not plugged in.
+        v4l2_capability capability{};
+        camera->FillCapabilities(capability, false);
+        source.identity.busInfo = reinterpret_cast<const char*>(capability.bus_info);
+        source.identity.card = reinterpret_cast<const char*>(capability.card);
     }
 }
 

@@ -13,6 +13,8 @@
 //   emulated:unplug=N     one that is unplugged after N frames
 //   emulated:replug=N     with unplug: plugged in again N frames' time after each unplug, as
 //                         the same camera at another node (as a USB reset does)
+//   emulated:absent=N     not there when the list is read (it cannot be opened); plugged in
+//                         N frames' time later, at another node
 //   emulated:stall=N      one that sends nothing more after N frames (each grab then waits
 //                         two seconds for nothing), and streams again when opened anew
 //   /dev/videoN           that device

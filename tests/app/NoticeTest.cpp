@@ -174,3 +174,25 @@ TEST_F(NoticeTest, ACameraStatusStaysOnTheVideoTabUntilClearedAndIsAnnounced) {
 }
 
 } // namespace
+
+TEST_F(NoticeTest, TheCaptureSlotsStatusesShowAndGoOnTheVideoTab) {
+    CVistrelMainWnd& main = OpenMainWindow();
+    ASSERT_TRUE(WaitForNotice(BkString::Instance().Text(kStringWelcome)));
+    const struct {
+        CameraStatus status;
+        std::int32_t text;
+    } cases[] = {
+        {CameraStatus::Gone, kStringCameraGone},
+        {CameraStatus::FileFailed, kStringFileRetrying},
+        {CameraStatus::Paused, kStringRecordingPaused},
+    };
+    for (const auto& c : cases) {
+        const WString line = L"通道2：" + BkString::Instance().Text(c.text);
+        PostMessage(main.Window(), WM_CAMERA_STATUS, 2, LPARAM(c.status));
+        ASSERT_TRUE(PumpUntil([&] { return main.view.GetElementText(kStatusLine) == line; }));
+        PostMessage(main.Window(), WM_CAMERA_STATUS, 2, LPARAM(CameraStatus::Recording));
+        ASSERT_TRUE(PumpUntil([&] { return main.view.GetElementText(kStatusLine).empty(); }));
+    }
+    // A camera gone is announced too.
+    EXPECT_TRUE(WaitForNoticeLine(L"通道2：" + BkString::Instance().Text(kStringCameraGone)));
+}

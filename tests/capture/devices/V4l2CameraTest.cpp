@@ -156,6 +156,36 @@ TEST_F(V4l2CameraTest, SkipsADamagedFrame) {
     }
 }
 
+TEST_F(V4l2CameraTest, ABurstOfDamagedFramesIsSkippedAndOnlyTwoSecondsOfThemEndTheStream) {
+    const struct {
+        int damaged;
+        bool survives;
+    } cases[] = {
+        {20, true}, // two thirds of a second at 30 frames per second
+        {55, true},
+        {70, false}, // more than two seconds
+    };
+    for (const auto& c : cases) {
+        EmulatedUvcProfile profile;
+        profile.errorFrame = 1;
+        profile.errorFrames = c.damaged;
+        const std::string path = "/dev/burst" + std::to_string(c.damaged);
+        AddCamera(path, profile);
+        auto camera = Camera(path);
+        ASSERT_TRUE(camera->Open(640, 480));
+        cv::Mat frame;
+        ASSERT_TRUE(camera->Grab(frame));
+        EXPECT_EQ(camera->Grab(frame), c.survives) << c.damaged;
+        if (c.survives) {
+            EXPECT_EQ(ReadEmulatedFrameNumber(frame), std::uint32_t(c.damaged + 1)) << c.damaged;
+        } else {
+            EXPECT_NE(LoggedText().find("Camera " + path + ": stopped: only damaged frames"),
+                      std::string::npos)
+                << LoggedText();
+        }
+    }
+}
+
 TEST_F(V4l2CameraTest, EndsWhenTheDeviceIsUnpluggedOrFallsSilent) {
     const struct {
         const char* path;

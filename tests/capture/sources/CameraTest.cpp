@@ -62,6 +62,11 @@ TEST(CameraList, ParsesEveryKindOfSource) {
         {"emulated:stall=5", {EmulatedSource("emulated:stall=5", -1, -1, 5)}},
         {"emulated:unplug=60,replug=45",
          {EmulatedSource("emulated:unplug=60,replug=45", -1, 60, -1, 45)}},
+        {"emulated:absent=30", {[] {
+             CameraSource source = EmulatedSource("emulated:absent=30");
+             source.emulated->absentFor = 30;
+             return source;
+         }()}},
         {"emulated;test", {EmulatedSource("emulated"), TestSource()}},
         {" test ;; test:fail ;", {TestSource(), TestSource(640, 480, false, true)}},
         {"", {}},
