@@ -177,6 +177,7 @@ CV4l2Camera::Opening CV4l2Camera::StartStreaming() {
     }
     m_streaming = true;
     m_damageLogged = false;
+    m_framesSent = 0;
     return Opening::Streaming;
 }
 
@@ -216,6 +217,7 @@ bool CV4l2Camera::Grab(cv::Mat& frame) {
         const char* damage = nullptr;
         const bool delivered = Deliver(newest, frame, damage);
         const std::uint32_t sequence = newest.sequence;
+        m_framesSent = std::max<std::int64_t>(m_framesSent, std::int64_t(sequence) + 1);
         if (Control(VIDIOC_QBUF, &newest) < 0) {
             Lost(ErrorText(errno).c_str());
         }

@@ -59,8 +59,8 @@ public:
 private:
     // Clears the started flag of every slot and wakes those waiting for the dispatch thread.
     void RequestStop();
-    // From a capture or the dispatch thread: tells the owner that the stream file of `camera`
-    // cannot be written (once per session, as the encoder reports once per file).
+    // From a capture, the dispatch or the file syncer's thread: tells the owner that the
+    // stream file of `camera` cannot be written (once until the camera records well again).
     void ReportFileFailure(int camera);
 
     CDispatch m_dispatch;

@@ -101,7 +101,9 @@ CDiskReserve::Verdict CDiskReserve::Check(const std::set<std::string>& openFiles
     }
     const std::uint64_t reserve = ReserveBytes(m_keepFree, space->size);
     const std::uint64_t resume = reserve + MarginOf(reserve);
-    if (space->available < (m_paused ? resume : reserve) && m_deleteOldest) {
+    // Deleting starts half a margin above the reserve, so that what is written until the next
+    // check does not take the disk below it.
+    if (space->available < reserve + MarginOf(reserve) / 2 && m_deleteOldest) {
         space = DeleteOldest(*space, resume, openFiles);
     }
     const bool paused = space->available < (m_paused ? resume : reserve);

@@ -1,10 +1,11 @@
 // Keeps free space on the recording folder's file system for days of unattended recording: the
 // reserve is a configured size, or by default the larger of 1 GiB and 2 % of the file system.
-// Below the reserve the oldest recordings of this program are deleted, oldest first, until
-// the reserve is back with a margin: only the stream files it names ("通道N_YYYYMMDD-HHMMSS.avi"
-// and its "_2", "_3", ... copies) directly in the folder, never a file still being written,
-// never anything else. When nothing more may be deleted (or deletion is off), recording must
-// pause; it may go on again once the reserve and the margin are free. Safe from any thread.
+// Close to the reserve (half a margin above it) the oldest recordings of this program are
+// deleted, oldest first, until the reserve is free with a margin: only the stream files it names
+// ("通道N_YYYYMMDD-HHMMSS.avi" and its "_2", "_3", ... copies) directly in the folder, never a file
+// still being written, never anything else. When nothing more may be deleted (or deletion is off),
+// recording must pause; it may go on again once the reserve and the margin are free. Safe from any
+// thread.
 #pragma once
 
 #include "settings/FolderSpace.h"

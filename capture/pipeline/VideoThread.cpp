@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -97,6 +98,8 @@ void CVideoThread::run() {
     m_queuedAny = false;
     m_current = -1;
     m_retryAt = {};
+    m_sentBefore = 0;
+    m_framesSent.store(0);
     std::optional<CameraSource> counted = CountedCameraSource(cameraIndex);
     if (!counted) {
         return;
@@ -177,6 +180,7 @@ bool CVideoThread::OpenCamera(CameraSource& source, int cameraIndex) {
 }
 
 void CVideoThread::CloseCamera() {
+    m_sentBefore += m_camera.FramesSent();
     m_camera.Close();
     if (!m_node.empty()) {
         Session()->ReleaseNode(m_node);
@@ -213,6 +217,7 @@ CVideoThread::End CVideoThread::Record(CDispatch& dispatch, int cameraIndex) {
             EndFile(dispatch, cameraIndex);
             return End::CameraLost;
         }
+        m_framesSent.store(m_sentBefore + m_camera.FramesSent());
         const std::time_t now = m_clock();
         const auto steadyNow = SteadyClock::now();
         if (!begun) {
@@ -227,11 +232,13 @@ CVideoThread::End CVideoThread::Record(CDispatch& dispatch, int cameraIndex) {
                 return End::EncoderFailed;
             }
             bool pause = false;
+            bool removed = false;
             if (steadyNow >= nextReserveCheck) {
                 nextReserveCheck = steadyNow + kReserveInterval;
                 pause = session->CheckReserve() == CDiskReserve::Verdict::Pause;
+                removed = WasRemoved(FileName());
             }
-            const bool failed = encoder.HasFileFailed();
+            const bool failed = encoder.HasFileFailed() || removed;
             if (now >= segmentEnd || failed || pause) {
                 EndFile(dispatch, cameraIndex);
                 if (failed || pause) {
@@ -318,6 +325,17 @@ void CVideoThread::EndFile(CDispatch& dispatch, int cameraIndex) {
     dispatch.Push(FrameWorkItemPtr(item.release()));
     m_queuedAny = true;
     m_current = -1;
+}
+
+bool CVideoThread::WasRemoved(const std::string& path) {
+    // Writes to a file whose folder was removed still succeed, into a file nobody will see.
+    std::error_code error;
+    if (std::filesystem::exists(path, error) || error) {
+        return false;
+    }
+    LogMessage("Stream file %s was removed while it was written\n", path.c_str());
+    OnFileFailure();
+    return true;
 }
 
 void CVideoThread::NoteFinishedFiles() {

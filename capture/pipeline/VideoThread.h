@@ -68,6 +68,9 @@ public:
     std::vector<RecordedFile> Files() const;
     // Frames of the current (or last) session that the encoders have taken.
     std::int64_t FramesRecorded() const;
+    // Frames the camera sent in the current (or last) session while it was open, by its own
+    // count: what recording could have taken.
+    std::int64_t FramesSent() const { return m_framesSent.load(); }
 
     void run() override;
 
@@ -87,6 +90,9 @@ private:
     bool StartFile(CDispatch& dispatch, int cameraIndex, std::time_t now);
     // Queues the end of the file being written; the dispatch thread finishes it.
     void EndFile(CDispatch& dispatch, int cameraIndex);
+    // Whether the file being written is gone from its folder (the folder was removed, say);
+    // reported as a failure of the file.
+    bool WasRemoved(const std::string& path);
     // Forgets the files whose encoders the dispatch thread has finished.
     void NoteFinishedFiles();
     void SetStatus(int cameraIndex, CameraStatus status);
@@ -107,6 +113,9 @@ private:
     // The encoder of the file being written; -1 while none is.
     int m_current = -1;
     CameraFrameRate m_rate;
+    // Frames sent by the camera's earlier openings of the session, and by all of them.
+    std::int64_t m_sentBefore = 0;
+    std::atomic<std::int64_t> m_framesSent{0};
     std::function<void()> m_fileFailureReport;
     // A failure was reported and no file has been finished well since.
     std::atomic<bool> m_failureReported{false};

@@ -33,6 +33,8 @@ public:
     bool GrabFrame(cv::Mat& frame);
     void Close();
 
+    // Frames the open camera has sent, by its own count (see ICameraDevice::FramesSent).
+    std::int64_t FramesSent() const { return m_device ? m_device->FramesSent() : 0; }
     int FrameWidth() const { return m_width; }
     int FrameHeight() const { return m_height; }
     // The rate the open camera delivers at; unknown when it does not tell.

@@ -82,6 +82,9 @@ bool PrintResults(const CCameraManager& manager) {
             continue;
         }
         ++recorded;
+        std::printf("camera %d: sent=%lld recorded=%lld\n", camera,
+                    static_cast<long long>(manager.Slot(camera).FramesSent()),
+                    static_cast<long long>(manager.Slot(camera).FramesRecorded()));
         for (const CVideoThread::RecordedFile& file : files) {
             std::error_code error;
             const auto bytes = fs::file_size(file.path, error);

@@ -38,6 +38,7 @@ protected:
     }
     // Fills the file system with a file of another program until `available` bytes are free.
     void FillUntil(std::uint64_t available) const {
+        fs::remove(PathOf("other-program.dat"));
         const std::uint64_t now = m_disk.Available();
         ASSERT_GT(now, available);
         Write("other-program.dat", now - available);
@@ -143,9 +144,16 @@ TEST_F(DiskReserveTest, BelowTheReserveDeletesTheOldestOwnRecordingsFirstAndNoth
     ASSERT_NE(second, std::string::npos) << logged;
     EXPECT_LT(first, second);
 
-    // Above the reserve, nothing goes.
+    // With the margin free, nothing goes.
     EXPECT_EQ(reserve.Check({}), CDiskReserve::Verdict::Record);
     EXPECT_TRUE(Exists("通道0_20260101-100000_2.avi"));
+
+    // Still above the reserve but within half a margin of it: the next oldest goes already,
+    // before recording could take the disk below the reserve.
+    FillUntil(kReserve + 100 * kKiB);
+    EXPECT_EQ(reserve.Check({}), CDiskReserve::Verdict::Record);
+    EXPECT_FALSE(Exists("通道0_20260101-100000_2.avi"));
+    EXPECT_TRUE(Exists("通道0_20260102-080000.avi"));
 }
 
 TEST_F(DiskReserveTest, WithoutDeletionPausesAtTheReserveAndResumesWithTheMarginFree) {

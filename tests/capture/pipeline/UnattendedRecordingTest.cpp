@@ -123,6 +123,9 @@ TEST_F(UnattendedRecordingTest, AWebcamUnpluggedAndPluggedBackAtAnotherNodeRecor
         EXPECT_TRUE(Increasing(numbers)) << file.path;
         EXPECT_LT(numbers.back(), 20u) << file.path;
     }
+    // The first plugging sent its 20 frames (the probe frame among them), the second those
+    // recorded and its probe frame at least.
+    EXPECT_GE(m_slot.FramesSent(), 20 + files[1].frames + 1);
     const auto statuses = Statuses();
     ASSERT_GE(statuses.size(), 2u);
     EXPECT_EQ(statuses[0], CameraStatus::Gone);
@@ -184,6 +187,25 @@ TEST_F(UnattendedRecordingTest, FilesAreCutAtEachMultipleOfTheirLengthWithNoFram
         EXPECT_TRUE(Increasing(all)) << c.firstFile;
         EXPECT_EQ(m_slot.FramesRecorded(), files[0].frames + files[1].frames);
     }
+}
+
+TEST_F(UnattendedRecordingTest, AFolderRemovedWhileRecordingIsMadeAgainForANewFile) {
+    UseCameras("emulated");
+    const std::string folder = Folder() + "/录像";
+    Start(folder);
+    ASSERT_TRUE(WaitForFiles(1));
+    // Writes into the removed folder's file still succeed, and go nowhere.
+    fs::remove_all(folder);
+    ASSERT_TRUE(WaitForStatus(CameraStatus::FileFailed));
+    ASSERT_TRUE(WaitForStatus(CameraStatus::Recording));
+    ASSERT_TRUE(WaitForFiles(2));
+    Stop();
+    // The new file is in the folder made again (under the first file's name: the clock stands).
+    const auto files = m_slot.Files();
+    EXPECT_EQ(fs::path(files[1].path).parent_path(), fs::path(folder));
+    EXPECT_EQ(FinishedStream(files[1].path).size(), static_cast<std::size_t>(files[1].frames));
+    EXPECT_NE(LoggedText().find("Stream file " + files[0].path + " was removed"),
+              std::string::npos);
 }
 
 namespace {
