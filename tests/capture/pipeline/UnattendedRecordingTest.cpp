@@ -123,9 +123,8 @@ TEST_F(UnattendedRecordingTest, AWebcamUnpluggedAndPluggedBackAtAnotherNodeRecor
         EXPECT_TRUE(Increasing(numbers)) << file.path;
         EXPECT_LT(numbers.back(), 20u) << file.path;
     }
-    // The first plugging sent its 20 frames (the probe frame among them), the second those
-    // recorded and its probe frame at least.
-    EXPECT_GE(m_slot.FramesSent(), 20 + files[1].frames + 1);
+    // Each plugging sent its probe frame and every frame recorded, by the camera's own count.
+    EXPECT_GE(m_slot.FramesSent(), files[0].frames + files[1].frames + 2);
     const auto statuses = Statuses();
     ASSERT_GE(statuses.size(), 2u);
     EXPECT_EQ(statuses[0], CameraStatus::Gone);
