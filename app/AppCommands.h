@@ -22,6 +22,10 @@ constexpr std::int32_t kStringSecondInstance = 1000;
 constexpr std::int32_t kStringWelcome = 1001;
 constexpr std::int32_t kStringNoCamera = 1002;
 constexpr std::int32_t kStringFileFailed = 1003;
+constexpr std::int32_t kStringCameraGone = 1004;
+constexpr std::int32_t kStringFileRetrying = 1005;
+constexpr std::int32_t kStringRecordingPaused = 1006;
+constexpr std::int32_t kStringCameraStatusLine = 1007;
 
 // Elements.
 constexpr std::uint32_t kCloseButton = 60001;    // header: hide to the tray
@@ -33,6 +37,7 @@ constexpr std::uint32_t kPromptRichText = 60002; // the update prompt's descript
 constexpr std::uint32_t kVideoWall = 10032;
 constexpr std::uint32_t kStartButton = 10033;
 constexpr std::uint32_t kStopButton = 10034;
+constexpr std::uint32_t kStatusLine = 10037; // the video tab's line of lasting problems
 
 // Menu commands.
 constexpr std::uint32_t kCommandExit = 32774;
@@ -43,6 +48,7 @@ constexpr std::uint32_t kCommandAbout = 32777;
 constexpr std::uintptr_t kTimerHideNotice = 1001;
 constexpr std::uintptr_t kTimerTrayTip = 1002;
 constexpr std::uintptr_t kTimerUpdateCheck = 1003;
+constexpr std::uintptr_t kTimerCameraNotices = 1004;
 
 // The update check's message identifier.
 constexpr std::int32_t kUpdateCheckMessage = 0;

@@ -10,8 +10,12 @@
 namespace {
 
 const WString kStaticProcedure = L"CDStatic.static";
+const WString kStaticObject = L"CDStatic.object";
 
-void Paint(HWND hwnd) {
+} // namespace
+
+void CDStatic::Paint() {
+    const HWND hwnd = m_hwnd;
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     RECT client;
@@ -30,10 +34,11 @@ void Paint(HWND hwnd) {
         ExtTextOut(hdc, 0, 0, ETO_OPAQUE, &client, L"");
         SetBkColor(hdc, previous);
     }
+    if (m_overlay) {
+        m_overlay(hdc, client);
+    }
     EndPaint(hwnd, &ps);
 }
-
-} // namespace
 
 CDStatic::~CDStatic() {
     if (m_hwnd && IsWindow(m_hwnd)) {
@@ -50,6 +55,7 @@ bool CDStatic::Create(HWND parent, UINT controlId) {
     const auto previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LPARAM>(&CDStatic::Procedure)));
     SetProp(m_hwnd, kStaticProcedure, reinterpret_cast<void*>(previous));
+    SetProp(m_hwnd, kStaticObject, this);
     return true;
 }
 
@@ -57,10 +63,14 @@ LRESULT CDStatic::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const auto previous = reinterpret_cast<WNDPROC>(GetProp(hwnd, kStaticProcedure));
     switch (msg) {
     case WM_PAINT:
-        Paint(hwnd);
-        return 0;
+        if (auto* self = static_cast<CDStatic*>(GetProp(hwnd, kStaticObject))) {
+            self->Paint();
+            return 0;
+        }
+        break;
     case WM_NCDESTROY:
         RemoveProp(hwnd, kStaticProcedure);
+        RemoveProp(hwnd, kStaticObject);
         break;
     default:
         break;

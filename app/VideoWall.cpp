@@ -4,6 +4,16 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Paint.h"
 #include "platform/core/Window.h"
+#include "platform/draw/Gdi.h"
+
+#include <algorithm>
+
+namespace {
+
+// The status band's height at most: one line of the caption font with a margin.
+constexpr int kStatusBandHeight = 24;
+
+} // namespace
 
 CVideoWall::~CVideoWall() {
     // The window lets go of the bitmap before the bitmap goes.
@@ -13,7 +23,68 @@ CVideoWall::~CVideoWall() {
 }
 
 bool CVideoWall::Create(HWND parent, UINT controlId) {
+    m_window.SetOverlay([this](HDC hdc, const RECT& client) { PaintStatuses(hdc, client); });
     return m_window.Create(parent, controlId);
+}
+
+void CVideoWall::SetCameraStatus(int cameraIndex, int cameraCount, const WString& text) {
+    if (cameraCount != m_statusCameraCount) {
+        // Another grid: the statuses drawn in the old one's tiles go away with it.
+        InvalidateRect(m_window.Handle(), nullptr, false);
+        m_statusCameraCount = cameraCount;
+    }
+    m_statuses[cameraIndex] = text;
+    InvalidateStatus(cameraIndex);
+}
+
+void CVideoWall::ClearCameraStatus(int cameraIndex) {
+    if (m_statuses.erase(cameraIndex) != 0) {
+        InvalidateStatus(cameraIndex);
+    }
+}
+
+void CVideoWall::ClearCameraStatuses() {
+    m_statuses.clear();
+    InvalidateRect(m_window.Handle(), nullptr, false);
+}
+
+void CVideoWall::InvalidateStatus(int cameraIndex) const {
+    RECT client;
+    if (!GetClientRect(m_window.Handle(), &client)) {
+        return;
+    }
+    const RECT tile = CVideoWallPicture::TileRect(cameraIndex, m_statusCameraCount, client.Width(),
+                                                  client.Height());
+    if (!tile.IsEmpty()) {
+        InvalidateRect(m_window.Handle(), &tile, false);
+    }
+}
+
+void CVideoWall::PaintStatuses(HDC hdc, const RECT& client) const {
+    if (m_statuses.empty()) {
+        return;
+    }
+    const HFONT previousFont = SelectObject(
+        hdc, m_statusFont ? m_statusFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    const COLORREF previousText = SetTextColor(hdc, kStatusText);
+    const COLORREF previousFace = SetBkColor(hdc, kStatusFace);
+    const int previousMode = SetBkMode(hdc, TRANSPARENT);
+    for (const auto& [camera, text] : m_statuses) {
+        const RECT tile = CVideoWallPicture::TileRect(camera, m_statusCameraCount, client.Width(),
+                                                      client.Height());
+        if (tile.IsEmpty()) {
+            continue;
+        }
+        RECT band{tile.left, std::max(tile.top, tile.bottom - kStatusBandHeight), tile.right,
+                  tile.bottom};
+        ExtTextOut(hdc, 0, 0, ETO_OPAQUE, &band, L"");
+        DrawText(hdc, text, &band,
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    SetBkMode(hdc, previousMode);
+    SetBkColor(hdc, previousFace);
+    SetTextColor(hdc, previousText);
+    SelectObject(hdc, previousFont);
 }
 
 bool CVideoWall::MakeCanvas() {

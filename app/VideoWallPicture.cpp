@@ -18,6 +18,19 @@ int CVideoWallPicture::GridSize(int cameraCount) {
     return 0;
 }
 
+RECT CVideoWallPicture::TileRect(int cameraIndex, int cameraCount, int width, int height) {
+    const int grid = GridSize(cameraCount);
+    if (grid == 0 || width / grid == 0 || height / grid == 0) {
+        return {};
+    }
+    const int tileWidth = width / grid;
+    const int tileHeight = height / grid;
+    const int cell = ((cameraIndex % (grid * grid)) + grid * grid) % (grid * grid);
+    const int left = (cell % grid) * tileWidth;
+    const int top = (cell / grid) * tileHeight;
+    return {left, top, left + tileWidth, top + tileHeight};
+}
+
 void CVideoWallPicture::UseCanvas(cv::Mat canvas, const RECT& wallRect) {
     m_canvas = canvas;
     m_wallRect = wallRect;
@@ -49,23 +62,21 @@ bool CVideoWallPicture::Draw(const FrameWorkItem* item, const RECT& wallRect, cv
         }
         return true;
     }
-    const int tileWidth = m_wallRect.Width() / grid;
-    const int tileHeight = m_wallRect.Height() / grid;
-    if (tileWidth == 0 || tileHeight == 0) {
+    // Camera indices beyond the grid (not expected from the controller) wrap into it rather
+    // than writing outside the canvas.
+    const RECT tileRect =
+        TileRect(item->cameraIndex, item->cameraCount, m_wallRect.Width(), m_wallRect.Height());
+    if (tileRect.IsEmpty()) {
         return false;
     }
     cv::Mat& tile = m_tiles[static_cast<std::size_t>(grid - 2)];
     if (tile.empty()) {
-        tile.create(tileHeight, tileWidth, m_canvas.type());
+        tile.create(tileRect.Height(), tileRect.Width(), m_canvas.type());
     }
     cv::resize(item->image, tile, tile.size(), 0, 0, cv::INTER_LINEAR);
-    // Camera indices beyond the grid (not expected from the controller) wrap into it rather
-    // than writing outside the canvas.
-    const int cell = ((item->cameraIndex % (grid * grid)) + grid * grid) % (grid * grid);
-    const int column = cell % grid;
-    const int row = cell / grid;
-    const cv::Rect target(column * tileWidth, m_wallRect.Height() - (row + 1) * tileHeight,
-                          tileWidth, tileHeight);
+    // Canvas rows count from the bottom of the picture.
+    const cv::Rect target(tileRect.left, m_wallRect.Height() - tileRect.bottom, tileRect.Width(),
+                          tileRect.Height());
     tile.copyTo(m_canvas(target));
     if (drawn) {
         *drawn = target;

@@ -28,6 +28,10 @@ public:
 
     // The grid size for a camera count: 1 to 4, or 0 when nothing is drawn.
     static int GridSize(int cameraCount);
+    // The tile of a camera on a wall of width x height, counted from the top (as the window
+    // shows it); empty when the count has no grid or the tiles would be empty. Camera indices
+    // beyond the grid wrap into it.
+    static RECT TileRect(int cameraIndex, int cameraCount, int width, int height);
 
 private:
     RECT m_wallRect{};

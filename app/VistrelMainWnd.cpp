@@ -206,7 +206,18 @@ void CVistrelMainWnd::OnShowNotice(const wchar_t* text) {
     if (!box) {
         return;
     }
-    m_noticeBox.view.SetElementText(kBoxText, text ? WString(text) : WString());
+    WString shown = text ? WString(text) : WString();
+    const auto now = std::chrono::steady_clock::now();
+    if (IsWindowVisible(box) && now - m_noticeShownAt < kNoticeJoinWindow) {
+        const WString current = m_noticeBox.view.GetElementText(kBoxText);
+        if ((L"\n" + current + L"\n").find(L"\n" + shown + L"\n") != WString::npos) {
+            shown = current;
+        } else {
+            shown = current + L"\n" + shown;
+        }
+    }
+    m_noticeShownAt = now;
+    m_noticeBox.view.SetElementText(kBoxText, shown);
     // Placed once, at the bottom-right corner of the work area; afterwards it stays where it
     // is.
     PlaceOnce(box, m_noticePlaced, [](const RECT& work, const RECT& rect) {

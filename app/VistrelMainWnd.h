@@ -15,6 +15,7 @@
 
 #include "platform/draw/Icon.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,8 +30,11 @@ public:
     // the framework's own pre-translation.
     bool PreTranslateMessage(MSG& msg) override;
 
-    // Queues a notice for the task thread, which has the window show it.
+    // Queues a notice for the task thread, which has the window show it. Notices that arrive
+    // within kNoticeJoinWindow of the one shown are joined to it, a line each (a line it
+    // shows already is not repeated), so that none hides another; a later one replaces it.
     void PostNotification(const WString& title, const WString& text);
+    static constexpr std::chrono::milliseconds kNoticeJoinWindow{1000};
     // Shows the update prompt with the description markup: centred the first time, where it
     // was afterwards.
     void ShowUpdatePrompt(const WString& markup);
@@ -38,6 +42,7 @@ public:
     void Exit(bool removeTrayIcon);
 
     CUIHandlerSetting& Settings() { return *m_setting; }
+    CUIHandlerHome& Home() { return *m_home; }
     bool HasTrayIcon() const { return m_tray.Exists(); }
     CBkSafeMsgBox2& NoticeBox() { return m_noticeBox; }
     CBkSafeMsgBox2& UpdatePrompt() { return m_updatePrompt; }
@@ -68,6 +73,7 @@ private:
     CBkSafeMsgBox2 m_noticeBox;
     CBkSafeMsgBox2 m_updatePrompt;
     bool m_noticePlaced = false;
+    std::chrono::steady_clock::time_point m_noticeShownAt{};
     bool m_promptPlaced = false;
     CIconPtr m_trayIcon;
     CTrayIcon m_tray;

@@ -2,6 +2,7 @@
 
 #include "bkwin/resources/BkXmlDepth.h"
 #include "log/Log.h"
+#include "settings/ByteSize.h"
 #include "settings/ReplaceFileContents.h"
 #include "settings/TextEncoding.h"
 #include "settings/UserConfigFolder.h"
@@ -81,25 +82,84 @@ std::string Printed(const TiXmlDocument& document) {
     return printer.Str();
 }
 
-TiXmlDocument FreshDocument(const std::string& folder) {
+// The recording settings' entries, by name, after the folder's element.
+constexpr const char* kSegmentEntry = "SegmentSeconds";
+constexpr const char* kKeepFreeEntry = "KeepFree";
+constexpr const char* kDeleteEntry = "DeleteOldest";
+constexpr const char* kAutomatic = "auto";
+
+// The folder's element: the root's first child element, whatever its name.
+TiXmlElement* FolderElement(TiXmlDocument& document) {
+    TiXmlElement* root = document.FirstChildElement();
+    return root ? root->FirstChildElement() : nullptr;
+}
+
+TiXmlElement* EntryElement(TiXmlElement& folderElement, const char* name) {
+    for (TiXmlElement* entry = folderElement.NextSiblingElement(); entry;
+         entry = entry->NextSiblingElement()) {
+        if (entry->ValueStr() == name) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// The attribute `value` of a named entry; empty when there is none.
+std::string EntryValue(TiXmlElement& folderElement, const char* name) {
+    const TiXmlElement* entry = EntryElement(folderElement, name);
+    const char* value = entry ? entry->Attribute("value") : nullptr;
+    return value ? value : "";
+}
+
+RecordingSettings ReadRecording(TiXmlElement& folderElement) {
+    RecordingSettings settings;
+    if (const auto seconds = ParseSegmentSeconds(EntryValue(folderElement, kSegmentEntry))) {
+        settings.segmentSeconds = *seconds;
+    }
+    settings.keepFree = ParseByteSize(EntryValue(folderElement, kKeepFreeEntry));
+    settings.deleteOldest = EntryValue(folderElement, kDeleteEntry) != "false";
+    return settings;
+}
+
+// Sets each entry of the recording settings, adding the ones the file lacks at the end.
+void WriteRecording(TiXmlElement& folderElement, const RecordingSettings& settings) {
+    const std::pair<const char*, std::string> entries[] = {
+        {kSegmentEntry, std::to_string(settings.segmentSeconds)},
+        {kKeepFreeEntry, settings.keepFree ? ByteSizeText(*settings.keepFree) : kAutomatic},
+        {kDeleteEntry, settings.deleteOldest ? "true" : "false"},
+    };
+    for (const auto& [name, value] : entries) {
+        TiXmlElement* entry = EntryElement(folderElement, name);
+        if (!entry) {
+            entry = folderElement.Parent()
+                        ->ToElement()
+                        ->LinkEndChild(new TiXmlElement(name))
+                        ->ToElement();
+        }
+        entry->SetAttribute("value", value.c_str());
+    }
+}
+
+TiXmlDocument FreshDocument(const std::string& folder, const RecordingSettings& settings) {
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "yes"));
     auto* root = new TiXmlElement("Setting");
     auto* element = new TiXmlElement("VideoPath");
     element->SetAttribute("value", folder.c_str());
     root->LinkEndChild(element);
+    WriteRecording(*element, settings);
     document.LinkEndChild(root);
     return document;
 }
 
-// Whether the text, read as the settings file is read, gives the folder.
-bool ReadsBackFolder(const std::string& text, const std::string& folder) {
+// Whether the text, read as the settings file is read, gives the folder and the settings.
+bool ReadsBack(const std::string& text, const std::string& folder,
+               const RecordingSettings& settings) {
     TiXmlDocument document;
     const bool parsed = ParseXmlWithinDepth(text, kMaxXmlDepth, document);
-    const TiXmlElement* root = parsed ? document.FirstChildElement() : nullptr;
-    const TiXmlElement* element = root ? root->FirstChildElement() : nullptr;
+    TiXmlElement* element = parsed ? FolderElement(document) : nullptr;
     const char* value = element ? element->Attribute("value") : nullptr;
-    return value && folder == value;
+    return value && folder == value && ReadRecording(*element) == settings;
 }
 
 // Creates the folder the file goes in, when missing. False, with the reason, when it cannot.
@@ -142,44 +202,55 @@ bool CRecordingFolder::Load() {
     if (!LoadDocument(document)) {
         return false;
     }
-    const TiXmlElement* root = document.FirstChildElement();
-    const TiXmlElement* element = root ? root->FirstChildElement() : nullptr;
+    TiXmlElement* element = FolderElement(document);
     if (!element) {
         return false;
     }
     const char* value = element->Attribute("value");
-    SetVideoPath(value ? FromUtf8(value) : WString());
+    const RecordingSettings recording = ReadRecording(*element);
+    std::lock_guard lock(m_lock);
+    m_folder = value ? FromUtf8(value) : WString();
+    m_recording = recording;
     return value != nullptr;
 }
 
 CRecordingFolder::WriteResult CRecordingFolder::WriteFolder() {
-    return Write(ToUtf8(VideoPath()));
+    return Write(ToUtf8(VideoPath()), Recording());
 }
 
 CRecordingFolder::WriteResult CRecordingFolder::SaveFolder(const WString& folder) {
-    const WriteResult result = Write(ToUtf8(folder));
+    const WriteResult result = Write(ToUtf8(folder), Recording());
     if (result != WriteResult::Failed) {
         SetVideoPath(folder);
     }
     return result;
 }
 
-CRecordingFolder::WriteResult CRecordingFolder::Write(const std::string& folder) {
+CRecordingFolder::WriteResult CRecordingFolder::SaveRecording(const RecordingSettings& settings) {
+    const WriteResult result = Write(ToUtf8(VideoPath()), settings);
+    if (result != WriteResult::Failed) {
+        SetRecording(settings);
+    }
+    return result;
+}
+
+CRecordingFolder::WriteResult CRecordingFolder::Write(const std::string& folder,
+                                                      const RecordingSettings& recording) {
     std::string text;
     bool updated = false;
     TiXmlDocument document;
     if (LoadDocument(document)) {
-        TiXmlElement* root = document.FirstChildElement();
-        if (TiXmlElement* element = root ? root->FirstChildElement() : nullptr) {
+        if (TiXmlElement* element = FolderElement(document)) {
             element->SetAttribute("value", folder.c_str());
+            WriteRecording(*element, recording);
             text = Printed(document);
             // A damaged file can parse and yet print as something that reads back otherwise
             // (a broken declaration or attribute): then it is rebuilt rather than kept.
-            updated = ReadsBackFolder(text, folder);
+            updated = ReadsBack(text, folder, recording);
         }
     }
     if (!updated) {
-        text = Printed(FreshDocument(folder));
+        text = Printed(FreshDocument(folder, recording));
     }
     std::string error;
     if (!MakeFolderOf(m_settingFile, error) || !ReplaceFileContents(m_settingFile, text, &error)) {
@@ -197,4 +268,14 @@ WString CRecordingFolder::VideoPath() const {
 void CRecordingFolder::SetVideoPath(const WString& folder) {
     std::lock_guard lock(m_lock);
     m_folder = folder;
+}
+
+RecordingSettings CRecordingFolder::Recording() const {
+    std::lock_guard lock(m_lock);
+    return m_recording;
+}
+
+void CRecordingFolder::SetRecording(const RecordingSettings& settings) {
+    std::lock_guard lock(m_lock);
+    m_recording = settings;
 }

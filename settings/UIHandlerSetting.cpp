@@ -3,7 +3,11 @@
 #include "bkwin/dialog/BkDialogHost.h"
 #include "bkwin/dialog/BkMsgBox.h"
 #include "bkwin/elements/BkElementNotify.h"
+#include "bkwin/resources/BkString.h"
+#include "settings/ByteSize.h"
 #include "settings/DefaultVideoFolder.h"
+#include "settings/FolderSpace.h"
+#include "settings/TextEncoding.h"
 
 #include "platform/base/Utf8.h"
 #include "platform/shell/BrowseForFolder.h"
@@ -15,9 +19,26 @@ CUIHandlerSetting::CUIHandlerSetting(CBkDialogHost& dialog, std::string settingF
 
 void CUIHandlerSetting::OnInit() {
     m_folder.Load();
+    m_dialog.view.SetElementText(kFolderEdit, FolderInUse());
+    m_dialog.view.CheckElement(kDeleteCheck, m_folder.Recording().deleteOldest);
+    ShowFreeSpace();
+}
+
+WString CUIHandlerSetting::FolderInUse() const {
     const WString saved = m_folder.VideoPath();
-    m_dialog.view.SetElementText(kFolderEdit,
-                                 saved.empty() ? Utf8ToWide(DefaultVideoFolder()) : saved);
+    return saved.empty() ? Utf8ToWide(DefaultVideoFolder()) : saved;
+}
+
+void CUIHandlerSetting::ShowFreeSpace() {
+    const std::optional<FolderSpace> space = SpaceOfFolder(ToUtf8(FolderInUse()), true);
+    WString line;
+    if (space) {
+        const std::uint64_t reserve = ReserveBytes(m_folder.Recording().keepFree, space->size);
+        line = FillStringTemplate(BkString::Instance().Text(kStringFreeSpace),
+                                  {Utf8ToWide(ReadableByteSize(space->available)),
+                                   Utf8ToWide(ReadableByteSize(reserve))});
+    }
+    m_dialog.view.SetElementText(kFreeSpaceLine, line);
 }
 
 bool CUIHandlerSetting::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPARAM lParam,
@@ -28,6 +49,9 @@ bool CUIHandlerSetting::ProcessWindowMessage(HWND, UINT msg, WPARAM wParam, LPAR
         break;
     case kSaveButton:
         Save();
+        break;
+    case kDeleteCheck:
+        SaveDeletion();
         break;
     default:
         return false;
@@ -62,5 +86,16 @@ void CUIHandlerSetting::Save() {
         return;
     }
     m_dialog.view.SetElementText(kFolderEdit, folder);
+    ShowFreeSpace();
     MsgBox(L"保存成功！", nullptr, 0, nullptr, owner);
+}
+
+void CUIHandlerSetting::SaveDeletion() {
+    RecordingSettings settings = m_folder.Recording();
+    settings.deleteOldest = m_dialog.view.IsElementChecked(kDeleteCheck);
+    // What the box shows is what is saved: a failed write takes the click back.
+    if (m_folder.SaveRecording(settings) == CRecordingFolder::WriteResult::Failed) {
+        m_dialog.view.CheckElement(kDeleteCheck, !settings.deleteOldest);
+        MsgBox(L"保存失败！", nullptr, 0, nullptr, m_dialog.Window());
+    }
 }

@@ -1,6 +1,8 @@
-// The settings tab's handler and the holder of the recording folder: the edit shows the folder
-// in use, "浏览..." picks another with the folder chooser, "设置路径" keeps it and writes it to
-// the settings file.
+// The settings tab's handler and the holder of the recording folder and settings: the edit
+// shows the folder in use, "浏览..." picks another with the folder chooser, "设置路径" keeps it
+// and writes it to the settings file. Below it, the free space of the folder's file system
+// against the reserve kept there, and the check box that lets the oldest recordings be
+// deleted to keep it (written to the settings file at each click).
 #pragma once
 
 #include "settings/RecordingFolder.h"
@@ -23,6 +25,8 @@ public:
     // videos folder.
     void OnInit();
     bool ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Shows the free space of the folder in use now.
+    void ShowFreeSpace();
 
     // The folder the capture threads record into.
     const CRecordingFolder& Folder() const { return m_folder; }
@@ -31,10 +35,17 @@ public:
     static constexpr std::uint32_t kFolderEdit = 10066;
     static constexpr std::uint32_t kBrowseButton = 10067;
     static constexpr std::uint32_t kSaveButton = 10064;
+    static constexpr std::uint32_t kDeleteCheck = 10068;
+    static constexpr std::uint32_t kFreeSpaceLine = 10069;
+    // Its texts in the string table.
+    static constexpr std::int32_t kStringFreeSpace = 1008;
 
 private:
     void Browse();
     void Save();
+    void SaveDeletion();
+    // The folder recordings go to: the saved one, else the default videos folder.
+    WString FolderInUse() const;
 
     CBkDialogHost& m_dialog;
     CRecordingFolder m_folder;

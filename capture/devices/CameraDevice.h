@@ -1,6 +1,8 @@
 // One opened camera behind CCameraDS: a synthetic test camera or a V4L2 device.
 #pragma once
 
+#include <cstdint>
+
 #include <opencv2/core.hpp>
 
 // Frames per second as a fraction (30000 / 1001 for NTSC rates); zero when unknown.
@@ -27,4 +29,7 @@ public:
     // Waits for the next frame and writes it, 8-bit BGR top row first, into `frame` (which is
     // reallocated only when its size or type differs). False when no frame comes.
     virtual bool Grab(cv::Mat& frame) = 0;
+    // Frames the camera sent since it was opened, by its own count: also those a grab skipped
+    // for a newer one, that came damaged, or that the camera dropped for want of a buffer.
+    virtual std::int64_t FramesSent() const = 0;
 };

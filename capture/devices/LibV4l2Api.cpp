@@ -6,10 +6,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 std::shared_ptr<IV4l2Api> CLibV4l2Api::Instance() {
     static const auto instance = std::make_shared<CLibV4l2Api>();
     return instance;
+}
+
+std::vector<std::string> CLibV4l2Api::VideoNodes(const std::string& folder) {
+    std::vector<std::pair<int, std::string>> nodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (const auto number = VideoNodeNumber(entry.path().filename().string())) {
+            nodes.emplace_back(*number, entry.path().string());
+        }
+    }
+    std::sort(nodes.begin(), nodes.end());
+    std::vector<std::string> paths;
+    for (auto& node : nodes) {
+        paths.push_back(std::move(node.second));
+    }
+    return paths;
 }
 
 int CLibV4l2Api::Open(const std::string& path, int flags) {

@@ -11,6 +11,7 @@ public:
     // The one instance; it keeps no state of its own.
     static std::shared_ptr<IV4l2Api> Instance();
 
+    std::vector<std::string> VideoNodes(const std::string& folder) override;
     int Open(const std::string& path, int flags) override;
     int Close(int fd) override;
     int Ioctl(int fd, unsigned long request, void* argument) override;

@@ -4,14 +4,20 @@
 // errno set, as the system calls do.
 #pragma once
 
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class IV4l2Api {
 public:
     virtual ~IV4l2Api() = default;
+
+    // The paths of the device nodes "videoN" in `folder` present now, in ascending N.
+    virtual std::vector<std::string> VideoNodes(const std::string& folder) = 0;
 
     // Opens a device node; answers the descriptor.
     virtual int Open(const std::string& path, int flags) = 0;
@@ -26,3 +32,17 @@ public:
     // the wait itself fails (the device is gone).
     virtual int WaitForFrame(int fd, std::chrono::milliseconds timeout) = 0;
 };
+
+// N of a node name "videoN"; empty for any other name.
+inline std::optional<int> VideoNodeNumber(const std::string& name) {
+    int number = 0;
+    const char* end = name.data() + name.size();
+    if (!name.starts_with("video") || name.size() == 5 || name[5] < '0' || name[5] > '9') {
+        return std::nullopt;
+    }
+    const auto result = std::from_chars(name.data() + 5, end, number);
+    if (result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return number;
+}

@@ -21,6 +21,8 @@ constexpr unsigned kBufferCount = 4;
 constexpr std::uint32_t kMaxFrameSide = 8192;
 // A device that sends nothing for this long counts as gone.
 constexpr std::chrono::seconds kFrameTimeout{2};
+// Damaged frames in a row for this long end the stream.
+constexpr int kDamagedSeconds = 2;
 
 std::string ErrorText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -185,6 +187,7 @@ CV4l2Camera::Opening CV4l2Camera::StartStreaming() {
     }
     m_streaming = true;
     m_damageLogged = false;
+    m_framesSent = 0;
     return Opening::Streaming;
 }
 
@@ -196,8 +199,13 @@ bool CV4l2Camera::Dequeue(v4l2_buffer& buffer) {
 }
 
 bool CV4l2Camera::Grab(cv::Mat& frame) {
-    // A damaged frame is skipped; a device that keeps sending only damaged ones is given up.
-    for (unsigned attempt = 0; m_streaming && attempt < 2 * kBufferCount; ++attempt) {
+    // A damaged frame is skipped; a device that keeps sending only damaged ones for about two
+    // seconds is given up (a burst of them is common on a busy USB bus). Counted in frames at
+    // the camera's rate, so that the time is the camera's own.
+    const CameraFrameRate rate = m_frameRate.IsKnown() ? m_frameRate : CameraFrameRate{30, 1};
+    const std::int64_t damagedLimit = std::max<std::int64_t>(
+        2 * kBufferCount, kDamagedSeconds * std::int64_t(rate.frames) / rate.seconds);
+    for (std::int64_t attempt = 0; m_streaming && attempt < damagedLimit; ++attempt) {
         const int ready = m_api->WaitForFrame(m_fd, kFrameTimeout);
         if (ready == 0) {
             return Lost("no frame for two seconds");
@@ -220,6 +228,7 @@ bool CV4l2Camera::Grab(cv::Mat& frame) {
         const char* damage = nullptr;
         const bool delivered = Deliver(newest, frame, damage);
         const std::uint32_t sequence = newest.sequence;
+        m_framesSent = std::max<std::int64_t>(m_framesSent, std::int64_t(sequence) + 1);
         if (Control(VIDIOC_QBUF, &newest) < 0) {
             Lost(ErrorText(errno).c_str());
         }

@@ -32,8 +32,10 @@ public:
     int Height() const override { return m_height; }
     CameraFrameRate FrameRate() const override { return m_frameRate; }
     // Waits up to two seconds for a frame. False, with a log line, when the device is gone,
-    // stays silent, or sends only damaged frames.
+    // stays silent, or sends only damaged frames for about two seconds.
     bool Grab(cv::Mat& frame) override;
+    // The sequence number of the newest frame dequeued, plus one.
+    std::int64_t FramesSent() const override { return m_framesSent; }
 
     // The frames come as MJPEG and are decoded here.
     bool IsCompressed() const { return m_decoder != nullptr; }
@@ -71,6 +73,7 @@ private:
     bool m_streaming = false;
     std::vector<MappedBuffer> m_buffers;
     std::unique_ptr<CMjpegDecoder> m_decoder;
+    std::int64_t m_framesSent = 0;
     // Damaged frames are logged once per opening: a camera may send many.
     bool m_damageLogged = false;
 };

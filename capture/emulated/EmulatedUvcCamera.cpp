@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,9 +37,10 @@ bool IsCaptureType(std::uint32_t type) {
 
 CEmulatedUvcCamera::CEmulatedUvcCamera(EmulatedUvcProfile profile,
                                        std::shared_ptr<CEmulatedClock> clock,
-                                       std::shared_ptr<CEmulatedUsbBus> bus)
+                                       std::shared_ptr<CEmulatedUsbBus> bus, int port)
     : m_profile(std::move(profile)), m_clock(std::move(clock)),
-      m_bus(bus ? std::move(bus) : std::make_shared<CEmulatedUsbBus>()) {
+      m_bus(bus ? std::move(bus) : std::make_shared<CEmulatedUsbBus>()), m_port(port),
+      m_unplugged(m_profile.absentFor >= 0), m_unpluggedAt(m_clock->Now()) {
     v4l2_format format{};
     format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
     format.fmt.pix.pixelformat = V4L2_PIX_FMT_BGR24;
@@ -55,7 +57,8 @@ void CEmulatedUvcCamera::FillCapabilities(v4l2_capability& capability, bool meta
                  sizeof capability.driver - 1);
     std::strncpy(reinterpret_cast<char*>(capability.card), "Emulated UVC Webcam",
                  sizeof capability.card - 1);
-    std::strncpy(reinterpret_cast<char*>(capability.bus_info), "usb-0000:00:14.0-1",
+    const std::string busInfo = "usb-0000:00:14.0-" + std::to_string(m_port);
+    std::strncpy(reinterpret_cast<char*>(capability.bus_info), busInfo.c_str(),
                  sizeof capability.bus_info - 1);
     capability.version = KERNEL_VERSION(6, 1, 0);
     // The device's capabilities are those of all its nodes; each node tells its own apart.
@@ -324,6 +327,7 @@ void CEmulatedUvcCamera::CatchUp() {
             frame >= static_cast<std::uint32_t>(m_profile.unplugAfter)) {
             StopStreaming();
             m_unplugged = true;
+            m_unpluggedAt = ArrivalOf(frame);
             return;
         }
         ++m_nextFrame;
@@ -370,7 +374,9 @@ void CEmulatedUvcCamera::Fill(Buffer& buffer, std::uint32_t frame,
             state.bytesused = 0;
         }
     }
-    if (static_cast<std::int64_t>(frame) == m_profile.errorFrame) {
+    if (m_profile.errorFrame >= 0 && static_cast<std::int64_t>(frame) >= m_profile.errorFrame &&
+        static_cast<std::int64_t>(frame) <
+            std::int64_t(m_profile.errorFrame) + m_profile.errorFrames) {
         state.flags |= V4L2_BUF_FLAG_ERROR;
         state.bytesused /= 2;
     }
@@ -410,6 +416,12 @@ bool CEmulatedUvcCamera::IsUnplugged() {
     std::lock_guard lock(m_lock);
     CatchUp();
     return m_unplugged;
+}
+
+std::optional<CEmulatedClock::Duration> CEmulatedUvcCamera::UnpluggedAt() {
+    std::lock_guard lock(m_lock);
+    CatchUp();
+    return m_unplugged ? std::optional(m_unpluggedAt) : std::nullopt;
 }
 
 bool CEmulatedUvcCamera::IsStreaming() {

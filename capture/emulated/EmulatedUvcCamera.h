@@ -27,8 +27,15 @@
 
 class CEmulatedUvcCamera {
 public:
+    // `port` is the USB port it is plugged into, which its bus information names
+    // ("usb-0000:00:14.0-<port>"): the same for the same camera plugged in again.
     CEmulatedUvcCamera(EmulatedUvcProfile profile, std::shared_ptr<CEmulatedClock> clock,
-                       std::shared_ptr<CEmulatedUsbBus> bus);
+                       std::shared_ptr<CEmulatedUsbBus> bus, int port = 1);
+
+    const EmulatedUvcProfile& Profile() const { return m_profile; }
+    const std::shared_ptr<CEmulatedUsbBus>& Bus() const { return m_bus; }
+    int Port() const { return m_port; }
+    CEmulatedClock::Duration FramePeriod() const;
 
     // VIDIOC_QUERYCAP of the camera's capture node or of its metadata node.
     void FillCapabilities(v4l2_capability& capability, bool metadataNode) const;
@@ -46,6 +53,8 @@ public:
 
     // The state at the clock's present time.
     bool IsUnplugged();
+    // When it was unplugged, on its clock; empty while it is plugged in.
+    std::optional<CEmulatedClock::Duration> UnpluggedAt();
     bool IsStreaming();
     // Buffers queued to the camera (waiting to be filled).
     int QueuedBuffers();
@@ -62,7 +71,6 @@ private:
         v4l2_buffer state{};
     };
 
-    CEmulatedClock::Duration FramePeriod() const;
     CEmulatedClock::Duration ArrivalOf(std::uint32_t frame) const;
     bool Stalled() const;
     // Produces every frame whose time has come. Caller holds m_lock.
@@ -82,6 +90,7 @@ private:
     const EmulatedUvcProfile m_profile;
     const std::shared_ptr<CEmulatedClock> m_clock;
     const std::shared_ptr<CEmulatedUsbBus> m_bus;
+    const int m_port;
 
     mutable std::mutex m_lock;
     // Guarded by m_lock: everything below.
@@ -93,7 +102,8 @@ private:
     std::deque<std::uint32_t> m_done;
     std::optional<int> m_owner; // the open file that requested the buffers
     bool m_streaming = false;
-    bool m_unplugged = false;
+    bool m_unplugged;
+    CEmulatedClock::Duration m_unpluggedAt;
     int m_bandwidth = 0; // bytes per microframe reserved on the bus
     CEmulatedClock::Duration m_streamStart{};
     std::uint32_t m_nextFrame = 0;

@@ -31,6 +31,7 @@ public:
         return {1000, static_cast<int>(kFramePeriod.count())};
     }
     bool Grab(cv::Mat& frame) override;
+    std::int64_t FramesSent() const override { return m_lastFrameNumber + 1; }
 
     // The number of the frame the last grab gave.
     long LastFrameNumber() const { return m_lastFrameNumber; }

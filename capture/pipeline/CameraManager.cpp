@@ -1,5 +1,6 @@
 #include "capture/pipeline/CameraManager.h"
 
+#include "capture/pipeline/RecordingSession.h"
 #include "log/Log.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/SentMessageWait.h"
@@ -63,12 +64,19 @@ void CCameraManager::StartAll() {
         SendMessage(owner, WM_NO_CAMERA, 0, 0);
     }
     m_dispatch.PlanSession(m_cameraCount);
-    const std::string folder = m_folder ? ToUtf8(m_folder->VideoPath()) : std::string();
+    const auto session = std::make_shared<CRecordingSession>(
+        m_folder ? ToUtf8(m_folder->VideoPath()) : std::string(),
+        m_folder ? m_folder->Recording() : RecordingSettings{},
+        [this](int camera, CameraStatus status) {
+            // Posted, never sent: a capture thread must not wait for the UI thread.
+            PostMessage(m_owner.load(), WM_CAMERA_STATUS, static_cast<WPARAM>(camera),
+                        static_cast<LPARAM>(status));
+        });
     for (int i = 0; i < m_cameraCount; ++i) {
         CVideoThread& slot = m_slots[static_cast<std::size_t>(i)];
         // A slot still recording keeps the session it has.
         if (!slot.IsStarted()) {
-            slot.SetSession(&m_dispatch, i, m_cameraCount, folder);
+            slot.SetSession(&m_dispatch, i, m_cameraCount, session);
         }
         // A slot still recording goes on. One whose previous thread is still finishing (a camera
         // stuck in a slow grab) starts when that thread has ended: this thread never waits.

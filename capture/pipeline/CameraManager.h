@@ -26,9 +26,10 @@ public:
     CCameraManager(const CCameraManager&) = delete;
     CCameraManager& operator=(const CCameraManager&) = delete;
 
-    // The window that receives WM_VIDEO_FRAME, WM_NO_CAMERA and WM_STREAM_FILE_FAILED, and the
-    // recording folder, which each start reads once on this thread: the capture threads never
-    // touch it, so it may go while they still finish.
+    // The window that receives WM_VIDEO_FRAME, WM_NO_CAMERA, WM_STREAM_FILE_FAILED and
+    // WM_CAMERA_STATUS, and the recording folder and settings, which each start reads once on
+    // this thread: the capture threads never touch them, so they may go while they still
+    // finish.
     void SetOwner(HWND window, const CRecordingFolder* folder);
     // The clock of every slot (file names and overlays). Set while no session runs.
     void SetClock(const WallClock& clock);
@@ -58,8 +59,8 @@ public:
 private:
     // Clears the started flag of every slot and wakes those waiting for the dispatch thread.
     void RequestStop();
-    // From a capture or the dispatch thread: tells the owner that the stream file of `camera`
-    // cannot be written (once per session, as the encoder reports once per file).
+    // From a capture, the dispatch or the file syncer's thread: tells the owner that the
+    // stream file of `camera` cannot be written (once until the camera records well again).
     void ReportFileFailure(int camera);
 
     CDispatch m_dispatch;

@@ -84,6 +84,11 @@ bool CDispatch::WaitUntilFinished(int camera, const CThread& waiter) {
     return m_pending[camera] == 0;
 }
 
+bool CDispatch::WaitWhileStarted(std::chrono::milliseconds time, const CThread& waiter) {
+    std::unique_lock lock(m_lock);
+    return !m_itemDone.wait_for(lock, time, [&] { return !waiter.IsStarted(); });
+}
+
 void CDispatch::WakeWaiters() {
     // Taking the lock orders the waiters' flag check against this wake-up, so none misses it.
     { std::lock_guard lock(m_lock); }
@@ -198,7 +203,7 @@ void CDispatch::Process(FrameWorkItemPtr item, bool show) {
         }
         encoder->SetPreset(m_preset.load());
         int result = item->image.empty() ? 0 : encoder->EncodeFrame(item->image);
-        if (item->final && result == 0) {
+        if ((item->final || item->endsFile) && result == 0) {
             result = encoder->Flush();
             encoder->Close();
         }
@@ -209,7 +214,8 @@ void CDispatch::Process(FrameWorkItemPtr item, bool show) {
             return;
         }
     }
-    // A final item without an image (its camera stopped delivering) only finishes the file.
+    // An item without an image (its camera stopped delivering, or a file ends between two
+    // frames) only finishes the file.
     if (item->image.empty() || !show) {
         return;
     }

@@ -15,6 +15,7 @@
 #include "capture/pipeline/WallFeed.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -46,8 +47,11 @@ public:
     // Waits until nothing of `camera` is pending (its previous session is finished), for as
     // long as `waiter` stays started. True when nothing is pending.
     bool WaitUntilFinished(int camera, const CThread& waiter);
-    // Wakes the capture threads waiting in WaitForRoom or WaitUntilFinished, after their
-    // started flags were cleared.
+    // Waits `time` while `waiter` stays started (a capture thread that tries its camera or file
+    // again later). False when the waiter was stopped.
+    bool WaitWhileStarted(std::chrono::milliseconds time, const CThread& waiter);
+    // Wakes the capture threads waiting in WaitForRoom, WaitUntilFinished or WaitWhileStarted,
+    // after their started flags were cleared.
     void WakeWaiters();
     // Drops the wall pictures not shown yet (a new session blanks the wall).
     void ClearWall() { m_wall.Clear(); }

@@ -34,7 +34,7 @@ CFileSyncer::~CFileSyncer() {
     m_thread.join();
 }
 
-int CFileSyncer::Add(int fd, const std::string& name) {
+int CFileSyncer::Add(int fd, const std::string& name, std::function<void(int error)> failed) {
     CFileDescriptor duplicate(fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (!duplicate) {
         LogMessage("Could not keep stream file %s for syncing: %s\n", name.c_str(),
@@ -43,7 +43,7 @@ int CFileSyncer::Add(int fd, const std::string& name) {
     }
     std::lock_guard lock(m_lock);
     const int id = m_nextId++;
-    m_files[id] = File{std::move(duplicate), name, false};
+    m_files[id] = File{std::move(duplicate), name, false, false, std::move(failed)};
     return id;
 }
 
@@ -85,8 +85,12 @@ void CFileSyncer::Run() {
         lock.unlock();
         for (const Entry& entry : round) {
             if (fdatasync(entry.file->fd.Get()) != 0 && !std::exchange(entry.file->failed, true)) {
+                const int error = errno;
                 LogMessage("Could not sync stream file %s: %s\n", entry.file->name.c_str(),
-                           std::error_code(errno, std::generic_category()).message().c_str());
+                           std::error_code(error, std::generic_category()).message().c_str());
+                if (entry.file->onFailure) {
+                    entry.file->onFailure(error);
+                }
             }
             m_syncs.fetch_add(1);
         }

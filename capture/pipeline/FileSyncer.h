@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,9 +32,11 @@ public:
     CFileSyncer& operator=(const CFileSyncer&) = delete;
 
     // Starts syncing the file open as `fd`. The syncer keeps a duplicate of the descriptor, so
-    // the caller may close its own at any time. Answers the file's id; negative (logged) when
-    // the descriptor cannot be duplicated.
-    int Add(int fd, const std::string& name);
+    // the caller may close its own at any time. A sync that fails (a failing disk, a full
+    // network share) is logged and told to `failed`, with the error, once per file, on the
+    // syncer's thread. Answers the file's id; negative (logged) when the descriptor cannot be
+    // duplicated.
+    int Add(int fd, const std::string& name, std::function<void(int error)> failed = {});
     // Syncs the file once more, at once, then lets it go.
     void Finish(int id);
     // Syncs made so far (of all files), and files still held.
@@ -47,6 +50,7 @@ private:
         bool finished = false;
         // A failing sync is logged once per file (a failing disk would fail every round).
         bool failed = false;
+        std::function<void(int)> onFailure;
     };
 
     void Run();

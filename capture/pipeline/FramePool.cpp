@@ -29,6 +29,7 @@ void CFramePool::Recycle(FrameWorkItem* item) {
     recycled->cameraIndex = 0;
     recycled->cameraCount = 0;
     recycled->final = false;
+    recycled->endsFile = false;
     std::lock_guard lock(m_lock);
     m_free.push_back(std::move(recycled));
 }

@@ -21,6 +21,9 @@ struct FrameWorkItem {
     int cameraCount = 0;
     // The last item of this camera's session: its stream file is finished after it.
     bool final = false;
+    // The last item of one of the session's stream files (a new file follows, or the camera
+    // went away for a while): the file is finished after it, the session goes on.
+    bool endsFile = false;
 };
 
 // Ends an item's use: one that came from a capture slot's pool goes back to it for the next

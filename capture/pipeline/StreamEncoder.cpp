@@ -123,6 +123,7 @@ bool CStreamEncoder::OpenFile(const std::string& path) {
     CloseFile();
     m_fileName = path;
     m_writeFailed = false;
+    m_fileFailed = std::make_shared<std::atomic<bool>>(false);
     m_fileSize = 0;
     if (path.empty()) {
         LogMessage("Could not name a stream file: no folder to record into, or a folder name too "
@@ -141,8 +142,15 @@ bool CStreamEncoder::OpenFile(const std::string& path) {
         return false;
     }
     m_syncer = CFileSyncer::Shared();
-    m_syncId = m_syncer->Add(m_file.Get(), path);
+    m_syncId = m_syncer->Add(
+        m_file.Get(), path, [failed = m_fileFailed, report = m_fileFailureReport, path](int error) {
+            ReportFileFailure(failed, report, "sync", path, error);
+        });
     return true;
+}
+
+bool CStreamEncoder::HasFileFailed() const {
+    return m_fileFailed->load();
 }
 
 int CStreamEncoder::EncodeFrame(const cv::Mat& image) {
@@ -266,10 +274,16 @@ void CStreamEncoder::Write(const void* data, std::size_t size) {
 }
 
 void CStreamEncoder::FileFailed(const char* what, int error) {
-    LogMessage("Could not %s stream file %s: %s\n", what, m_fileName.c_str(),
+    ReportFileFailure(m_fileFailed, m_fileFailureReport, what, m_fileName, error);
+}
+
+void CStreamEncoder::ReportFileFailure(const std::shared_ptr<std::atomic<bool>>& failed,
+                                       const std::function<void()>& report, const char* what,
+                                       const std::string& path, int error) {
+    LogMessage("Could not %s stream file %s: %s\n", what, path.c_str(),
                std::error_code(error, std::generic_category()).message().c_str());
-    if (m_fileFailureReport) {
-        m_fileFailureReport();
+    if (!failed->exchange(true) && report) {
+        report();
     }
 }
 
@@ -278,8 +292,11 @@ void CStreamEncoder::CloseFile() {
         return;
     }
     Write(kEndCode, sizeof kEndCode);
-    // Writes have gone to the file already; the syncer puts them on the disk once more.
-    m_file.Reset();
+    // Writes have gone to the file already; the syncer puts them on the disk once more. A
+    // failing close (a network share that writes back only now) loses data too.
+    if (::close(m_file.Release()) != 0) {
+        FileFailed("close", errno);
+    }
     if (m_syncer) {
         m_syncer->Finish(m_syncId);
         m_syncer.reset();

@@ -60,8 +60,9 @@ public:
     // name could be made for it).
     bool OpenFile(const std::string& path);
     // Called once per stream file, on the thread that meets the failure, when the file cannot
-    // be created or a write fails (disk full, folder removed, no permission); the failure is
-    // logged besides. Encoding goes on without the file. Set while the encoder is not in use.
+    // be created, or a write, a sync or the close fails (disk full, folder removed, no
+    // permission, a failing disk); the failure is logged besides. Encoding goes on without the
+    // file, which keeps what was written before. Set while the encoder is not in use.
     void SetFileFailureReport(std::function<void()> report) {
         m_fileFailureReport = std::move(report);
     }
@@ -77,7 +78,11 @@ public:
     // early end after Init or OpenFile releases whatever was set up.
     void Close();
 
-    bool IsInitialised() const { return m_initialised; }
+    // From any thread: a capture thread learns so that the dispatch thread has finished the file.
+    bool IsInitialised() const { return m_initialised.load(); }
+    // The stream file opened last could not be written (or synced) to the end. Read by the
+    // capture thread, which opens the files. Cleared by the next OpenFile.
+    bool HasFileFailed() const;
     // The last session ended at an encoding error; cleared by the next Init. Read by the
     // capture thread while the dispatch thread encodes.
     bool HasFailed() const { return m_failed.load(); }
@@ -110,6 +115,10 @@ private:
     int Fail(int error);
     void Write(const void* data, std::size_t size);
     void FileFailed(const char* what, int error);
+    // Logs the failure of the file and reports it, once per file; from any thread.
+    static void ReportFileFailure(const std::shared_ptr<std::atomic<bool>>& failed,
+                                  const std::function<void()>& report, const char* what,
+                                  const std::string& path, int error);
     void CloseFile();
 
     const AVCodec* m_codec = nullptr;
@@ -126,6 +135,9 @@ private:
     // A failed write is logged and reported once per file; later writes to that file are
     // skipped.
     bool m_writeFailed = false;
+    // Whether the file open now has failed, shared with the syncer's report for that file
+    // (which may come after the file was closed, and must not mark the next one).
+    std::shared_ptr<std::atomic<bool>> m_fileFailed = std::make_shared<std::atomic<bool>>(false);
     // The bytes of whole packets in the file.
     std::int64_t m_fileSize = 0;
     std::shared_ptr<CFileSyncer> m_syncer;
@@ -133,7 +145,7 @@ private:
     std::function<void()> m_fileFailureReport;
     AvFramePtr m_frame;
     AvPacketPtr m_packet;
-    bool m_initialised = false;
+    std::atomic<bool> m_initialised{false};
     std::atomic<bool> m_failed{false};
     std::atomic<std::int64_t> m_framesEncoded{0};
     std::atomic<int> m_injectedSendError{0};

@@ -20,10 +20,12 @@ int CCameraDS::CountDevices() {
 bool CCameraDS::Open(int cameraIndex, int width, int height) {
     Close();
     const std::optional<CameraSource> source = CountedCameraSource(cameraIndex);
-    if (!source) {
-        return false;
-    }
-    std::unique_ptr<ICameraDevice> device = MakeCameraDevice(*source);
+    return source && Open(*source, width, height);
+}
+
+bool CCameraDS::Open(const CameraSource& source, int width, int height) {
+    Close();
+    std::unique_ptr<ICameraDevice> device = MakeCameraDevice(source);
     if (!device->Open(width, height)) {
         return false;
     }

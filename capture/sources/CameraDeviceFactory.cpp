@@ -2,22 +2,16 @@
 
 #include "capture/devices/LibV4l2Api.h"
 #include "capture/devices/V4l2Camera.h"
-#include "capture/emulated/EmulatedV4l2.h"
 #include "capture/emulated/TestCamera.h"
 
 std::unique_ptr<ICameraDevice> MakeCameraDevice(const CameraSource& source) {
-    if (source.emulated) {
-        // Each opening meets the webcam afresh, as a test camera does; only the bus, and so
-        // the bandwidth other emulated cameras hold, is shared.
-        auto emulator = std::make_shared<CEmulatedV4l2>(CEmulatedClock::Kind::Real);
-        emulator->AddCamera(source.devicePath, *source.emulated,
-                            source.usbBus >= 0 ? SharedUsbBus(source.usbBus) : nullptr);
-        return std::make_unique<CV4l2Camera>(source.devicePath, emulator);
-    }
     if (source.devicePath.empty()) {
         return std::make_unique<CTestCamera>(TestCameraSpec{source.width, source.height,
                                                             source.onlyThisSize, source.failsToOpen,
                                                             source.frameLimit});
     }
-    return std::make_unique<CV4l2Camera>(source.devicePath, CLibV4l2Api::Instance());
+    // An emulated webcam is met in the nodes its list was read into, so that it is the same
+    // camera for every opening until the list is read again.
+    return std::make_unique<CV4l2Camera>(source.devicePath,
+                                         source.devices ? source.devices : CLibV4l2Api::Instance());
 }

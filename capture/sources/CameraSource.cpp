@@ -1,6 +1,8 @@
 #include "capture/sources/CameraSource.h"
 
 #include "capture/devices/LibV4l2Api.h"
+#include "capture/emulated/EmulatedUsbBus.h"
+#include "capture/emulated/EmulatedV4l2.h"
 
 #include <fcntl.h>
 #include <linux/videodev2.h>
@@ -83,6 +85,12 @@ bool ApplyEmulatedOption(const std::string& option, CameraSource& source) {
     if (option.starts_with("unplug=")) {
         return ParseAtLeast(option.substr(7), 0, source.emulated->unplugAfter);
     }
+    if (option.starts_with("absent=")) {
+        return ParseAtLeast(option.substr(7), 0, source.emulated->absentFor);
+    }
+    if (option.starts_with("replug=")) {
+        return ParseAtLeast(option.substr(7), 0, source.emulated->replugAfter);
+    }
     if (option.starts_with("stall=")) {
         return ParseAtLeast(option.substr(6), 0, source.emulated->stallAfter);
     }
@@ -126,50 +134,86 @@ std::optional<CameraSource> ParseEntry(const std::string& entry) {
     return std::nullopt;
 }
 
-bool IsVideoCaptureNode(IV4l2Api& api, const fs::path& node) {
-    const int fd = api.Open(node.string(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+// Where the udev links of a source's node are: "/dev/v4l" for a node in "/dev". Emulated nodes
+// have none.
+std::string LinkFolderOf(const CameraSource& source) {
+    if (source.emulated) {
+        return {};
     }
-    v4l2_capability capability{};
-    const bool queried = api.Ioctl(fd, VIDIOC_QUERYCAP, &capability) == 0;
-    api.Close(fd);
-    if (!queried) {
-        return false;
+    return (fs::path(source.devicePath).parent_path() / "v4l").string();
+}
+
+IV4l2Api& DeviceCallsOf(const CameraSource& source) {
+    return source.devices ? *source.devices : *CLibV4l2Api::Instance();
+}
+
+constexpr const char* kEmulatedFolder = "emulated";
+
+// Puts the emulated webcams of a list into emulated device nodes of their own, in list order.
+void PlugInEmulatedWebcams(std::vector<CameraSource>& sources) {
+    std::shared_ptr<CEmulatedV4l2> emulator;
+    int number = 0;
+    for (CameraSource& source : sources) {
+        if (!source.emulated) {
+            continue;
+        }
+        if (!emulator) {
+            emulator = std::make_shared<CEmulatedV4l2>(CEmulatedClock::Kind::Real);
+        }
+        const std::string node = std::string(kEmulatedFolder) + "/video" + std::to_string(number);
+        auto camera = emulator->AddCamera(
+            node, *source.emulated, source.usbBus >= 0 ? SharedUsbBus(source.usbBus) : nullptr);
+        emulator->AddMetadataNode(
+            std::string(kEmulatedFolder) + "/video" + std::to_string(number + 1), camera);
+        number += 2;
+        source.devicePath = node;
+        source.devices = emulator;
+        // Known from the webcam itself, also while it is not plugged in.
+        v4l2_capability capability{};
+        camera->FillCapabilities(capability, false);
+        source.identity.busInfo = reinterpret_cast<const char*>(capability.bus_info);
+        source.identity.card = reinterpret_cast<const char*>(capability.card);
     }
-    // `capabilities` covers every node of the physical device; `device_caps` this node.
-    const std::uint32_t caps = (capability.capabilities & V4L2_CAP_DEVICE_CAPS)
-                                   ? capability.device_caps
-                                   : capability.capabilities;
-    return (caps & V4L2_CAP_VIDEO_CAPTURE) && (caps & V4L2_CAP_STREAMING);
 }
 
 } // namespace
 
 std::vector<CameraSource> CaptureDeviceSources(IV4l2Api& api, const std::string& folder) {
-    std::vector<std::pair<int, fs::path>> nodes;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        int number = 0;
-        if (name.starts_with("video") && name.size() > 5) {
-            const char* end = name.data() + name.size();
-            const auto result = std::from_chars(name.data() + 5, end, number);
-            if (result.ec == std::errc() && result.ptr == end) {
-                nodes.emplace_back(number, entry.path());
-            }
-        }
-    }
-    std::sort(nodes.begin(), nodes.end());
     std::vector<CameraSource> sources;
-    for (const auto& [number, node] : nodes) {
-        if (IsVideoCaptureNode(api, node)) {
-            CameraSource source;
-            source.devicePath = node.string();
+    for (const std::string& node : api.VideoNodes(folder)) {
+        CameraSource source;
+        source.devicePath = node;
+        source.identity = IdentityOfNode(api, node, LinkFolderOf(source));
+        if (source.identity.IsKnown()) {
             sources.push_back(source);
         }
     }
     return sources;
+}
+
+std::optional<CameraSource> FindCameraSource(const CameraSource& source,
+                                             const std::set<std::string>& taken) {
+    if (source.devicePath.empty()) {
+        return source;
+    }
+    IV4l2Api& api = DeviceCallsOf(source);
+    CameraSource found = source;
+    if (source.identity.IsKnown()) {
+        const std::optional<std::string> node = FindCameraNode(
+            api, fs::path(source.devicePath).parent_path().string(), source.identity, taken);
+        if (!node) {
+            return std::nullopt;
+        }
+        found.devicePath = *node;
+    } else if (taken.contains(source.devicePath)) {
+        return std::nullopt;
+    }
+    // Known from now on, so that it is found again wherever it goes.
+    found.identity = IdentityOfNode(api, found.devicePath, LinkFolderOf(found));
+    if (!found.identity.IsKnown()) {
+        return std::nullopt;
+    }
+    return found;
 }
 
 CameraListParse ParseCameraList(const std::string& list) {
@@ -214,6 +258,13 @@ std::vector<CameraSource> CurrentCameraSources(std::vector<std::string>* errors)
     CameraListParse parse = ParseCameraList(*list);
     if (errors) {
         *errors = std::move(parse.errors);
+    }
+    PlugInEmulatedWebcams(parse.sources);
+    for (CameraSource& source : parse.sources) {
+        if (!source.emulated && !source.devicePath.empty()) {
+            source.identity =
+                IdentityOfNode(DeviceCallsOf(source), source.devicePath, LinkFolderOf(source));
+        }
     }
     return parse.sources;
 }

@@ -34,6 +34,13 @@ protected:
     testing::AssertionResult WaitForNotice(const WString& text) {
         return PumpUntil([&] { return NoticeShown() && NoticeText() == text; });
     }
+    // Whether the notice box shows this line, among others or alone.
+    bool NoticeHasLine(const WString& line) {
+        return (L"\n" + NoticeText() + L"\n").find(L"\n" + line + L"\n") != WString::npos;
+    }
+    testing::AssertionResult WaitForNoticeLine(const WString& line) {
+        return PumpUntil([&] { return NoticeShown() && NoticeHasLine(line); });
+    }
 };
 
 TEST_F(NoticeTest, TheWelcomeNoticeSitsAtTheBottomRightCornerOfTheWorkArea) {
@@ -100,7 +107,8 @@ TEST_F(NoticeTest, ANoticePostedDuringAModalLoopShowsWhileThatLoopRuns) {
         [&] { main.PostNotification(L"提示", L"模态中的通知"); }};
     for (int i = 0; i < 200; ++i) {
         steps.push_back([&] {
-            if (!shownInsideTheLoop && NoticeShown() && NoticeText() == L"模态中的通知") {
+            // Close behind the welcome, it joins it in the box.
+            if (!shownInsideTheLoop && NoticeShown() && NoticeHasLine(L"模态中的通知")) {
                 shownInsideTheLoop = true;
                 endAboutBox();
             }
@@ -116,7 +124,75 @@ TEST_F(NoticeTest, AStreamFileThatCannotBeWrittenIsNamedInANotice) {
     CVistrelMainWnd& main = OpenMainWindow();
     ASSERT_TRUE(WaitForNotice(BkString::Instance().Text(kStringWelcome)));
     PostMessage(main.Window(), WM_STREAM_FILE_FAILED, 2, 0);
-    EXPECT_TRUE(WaitForNotice(L"通道2的录像文件无法写入！"));
+    EXPECT_TRUE(WaitForNoticeLine(L"通道2的录像文件无法写入！"));
+}
+
+TEST_F(NoticeTest, NoticesThatArriveTogetherAreJoinedIntoOneAndNoneIsLost) {
+    CVistrelMainWnd& main = OpenMainWindow();
+    ASSERT_TRUE(WaitForNotice(BkString::Instance().Text(kStringWelcome)));
+    PumpFor(milliseconds(1500));
+
+    // Sixteen cameras whose files cannot be written, one after another: one line names them
+    // all.
+    for (int camera = 15; camera >= 0; --camera) {
+        PostMessage(main.Window(), WM_STREAM_FILE_FAILED, WPARAM(camera), 0);
+    }
+    ASSERT_TRUE(
+        WaitForNotice(L"通道0、1、2、3、4、5、6、7、8、9、10、11、12、13、14、15的录像文件无法"
+                      L"写入！"));
+    // Others that come close behind join the box, a line each, the same line once.
+    main.PostNotification(L"提示", L"第二条通知");
+    main.PostNotification(L"提示", L"第三条通知");
+    main.PostNotification(L"提示", L"第二条通知");
+    ASSERT_TRUE(WaitForNoticeLine(L"第三条通知"));
+    EXPECT_EQ(NoticeText(),
+              L"通道0、1、2、3、4、5、6、7、8、9、10、11、12、13、14、15的录像文件无法"
+              L"写入！\n第二条通知\n第三条通知");
+}
+
+TEST_F(NoticeTest, ACameraStatusStaysOnTheVideoTabUntilClearedAndIsAnnounced) {
+    CVistrelMainWnd& main = OpenMainWindow();
+    ASSERT_TRUE(WaitForNotice(BkString::Instance().Text(kStringWelcome)));
+    PumpFor(milliseconds(1500));
+    const WString gone = BkString::Instance().Text(kStringCameraGone);
+    const WString failing = BkString::Instance().Text(kStringFileRetrying);
+    main.Home().SetCameraStatus(3, 4, gone);
+    main.Home().SetCameraStatus(1, 4, gone);
+    main.Home().SetCameraStatus(2, 4, failing);
+    EXPECT_EQ(main.view.GetElementText(kStatusLine),
+              L"通道1：" + gone + L"\n通道2：" + failing + L"\n通道3：" + gone);
+    ASSERT_TRUE(WaitForNoticeLine(L"通道1、3：" + gone));
+    EXPECT_TRUE(WaitForNoticeLine(L"通道2：" + failing));
+
+    // Set again, it is not announced again; cleared, it leaves the line.
+    main.Home().SetCameraStatus(3, 4, gone);
+    main.Home().ClearCameraStatus(1);
+    main.Home().ClearCameraStatus(2);
+    EXPECT_EQ(main.view.GetElementText(kStatusLine), L"通道3：" + gone);
+    main.Home().ClearCameraStatus(3);
+    EXPECT_EQ(main.view.GetElementText(kStatusLine), L"");
 }
 
 } // namespace
+
+TEST_F(NoticeTest, TheCaptureSlotsStatusesShowAndGoOnTheVideoTab) {
+    CVistrelMainWnd& main = OpenMainWindow();
+    ASSERT_TRUE(WaitForNotice(BkString::Instance().Text(kStringWelcome)));
+    const struct {
+        CameraStatus status;
+        std::int32_t text;
+    } cases[] = {
+        {CameraStatus::Gone, kStringCameraGone},
+        {CameraStatus::FileFailed, kStringFileRetrying},
+        {CameraStatus::Paused, kStringRecordingPaused},
+    };
+    for (const auto& c : cases) {
+        const WString line = L"通道2：" + BkString::Instance().Text(c.text);
+        PostMessage(main.Window(), WM_CAMERA_STATUS, 2, LPARAM(c.status));
+        ASSERT_TRUE(PumpUntil([&] { return main.view.GetElementText(kStatusLine) == line; }));
+        PostMessage(main.Window(), WM_CAMERA_STATUS, 2, LPARAM(CameraStatus::Recording));
+        ASSERT_TRUE(PumpUntil([&] { return main.view.GetElementText(kStatusLine).empty(); }));
+    }
+    // A camera gone is announced too.
+    EXPECT_TRUE(WaitForNoticeLine(L"通道2：" + BkString::Instance().Text(kStringCameraGone)));
+}

@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -132,6 +133,60 @@ TEST_F(VideoWallTest, StripsBeyondTheGridStayUncovered) {
     EXPECT_EQ(At(300, 100), kBlack);
     EXPECT_EQ(At(150, 197), kGreen);
     EXPECT_EQ(At(150, 198), kBlack);
+}
+
+class VideoWallStatusTest : public VideoWallTest {
+protected:
+    std::set<std::uint32_t> Colours(RECT rect) const {
+        std::set<std::uint32_t> colours;
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                colours.insert(At(x, y));
+            }
+        }
+        return colours;
+    }
+    static constexpr std::uint32_t kFace = 0xFBFCFD;
+    static constexpr std::uint32_t kText = 0x800000;
+};
+
+TEST_F(VideoWallStatusTest, AStatusStaysOnItsCamerasTileOverNewFramesUntilCleared) {
+    for (int index = 0; index < 4; ++index) {
+        Show(Frame(index, 4, kGreen, kGreen));
+    }
+    // Camera 3, bottom right: tile 150,100 to 300,200; the band along its bottom.
+    m_wall.SetCameraStatus(3, 4, L"摄像头已断开，正在重新连接…");
+    Pump();
+    const RECT band{150, 200 - 20, 300, 200};
+    std::set<std::uint32_t> colours = Colours(band);
+    EXPECT_TRUE(colours.contains(kFace));
+    EXPECT_TRUE(colours.contains(kText)) << "no text drawn";
+    EXPECT_FALSE(colours.contains(kGreen));
+    // Above the band the tile shows its picture; other tiles have no band.
+    EXPECT_EQ(At(225, 120), kGreen);
+    EXPECT_EQ(Colours({0, 180, 150, 200}), std::set<std::uint32_t>{kGreen});
+    EXPECT_EQ(Colours({150, 80, 300, 100}), std::set<std::uint32_t>{kGreen});
+
+    // A new frame of the camera leaves the status on top.
+    Show(Frame(3, 4, kRed, kRed));
+    EXPECT_EQ(At(225, 120), kRed);
+    EXPECT_TRUE(Colours(band).contains(kText));
+
+    m_wall.ClearCameraStatus(3);
+    Pump();
+    EXPECT_EQ(Colours(band), std::set<std::uint32_t>{kRed});
+}
+
+TEST_F(VideoWallStatusTest, AStatusShowsOnTheGreyWallOfACameraThatNeverDelivered) {
+    m_wall.SetCameraStatus(0, 2, L"摄像头已断开");
+    Pump();
+    // 2 x 2: camera 0 at the top left, 150 x 100.
+    EXPECT_TRUE(Colours({0, 80, 150, 100}).contains(kText));
+    EXPECT_EQ(At(75, 40), kGrey);
+    EXPECT_EQ(Colours({150, 80, 300, 100}), std::set<std::uint32_t>{kGrey});
+    m_wall.ClearCameraStatuses();
+    Pump();
+    EXPECT_EQ(Colours({0, 80, 150, 100}), std::set<std::uint32_t>{kGrey});
 }
 
 TEST_F(VideoWallTest, CameraCountsOutsideTheGridsDrawNothing) {

@@ -1,5 +1,6 @@
 #include "settings/RecordingFolder.h"
 
+#include "settings/ByteSize.h"
 #include "settings/TextEncoding.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -191,6 +192,144 @@ TEST_F(RecordingFolderTest, ADamagedFileThatWouldNotReadBackIsRebuilt) {
         CRecordingFolder reread(m_file);
         EXPECT_TRUE(reread.Load()) << content;
         EXPECT_EQ(reread.VideoPath(), L"/media/录像 <&\"'>") << content;
+    }
+}
+
+TEST_F(RecordingFolderTest, LoadReadsTheRecordingSettingsByNameAndDefaultsTheRest) {
+    const RecordingSettings defaults;
+    const struct {
+        const char* entries;
+        int segmentSeconds;
+        std::optional<std::uint64_t> keepFree;
+        bool deleteOldest;
+    } cases[] = {
+        {"", 3600, std::nullopt, true}, // a file of an earlier version
+        {"<SegmentSeconds value=\"600\" /><KeepFree value=\"12M\" />"
+         "<DeleteOldest value=\"false\" />",
+         600, 12ull << 20, false},
+        // Any order, other elements between them.
+        {"<DeleteOldest value=\"true\" /><Other /><KeepFree value=\"2G\" />", 3600, 2ull << 30,
+         true},
+        {"<KeepFree value=\"auto\" /><SegmentSeconds value=\"86400\" />", 86400, std::nullopt,
+         true},
+        // Values that do not read take the default.
+        {"<SegmentSeconds value=\"0\" /><KeepFree value=\"12Q\" /><DeleteOldest value=\"no\" />",
+         3600, std::nullopt, true},
+        {"<SegmentSeconds value=\"86401\" /><KeepFree /><DeleteOldest />", 3600, std::nullopt,
+         true},
+        {"<SegmentSeconds value=\"1.5\" />", 3600, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        WriteSettingFile(std::string(kDeclaration) + "<Setting><VideoPath value=\"/srv\" />" +
+                         c.entries + "</Setting>");
+        CRecordingFolder folder(m_file);
+        RecordingSettings changed;
+        changed.segmentSeconds = 5;
+        folder.SetRecording(changed);
+        EXPECT_TRUE(folder.Load()) << c.entries;
+        EXPECT_EQ(folder.Recording().segmentSeconds, c.segmentSeconds) << c.entries;
+        EXPECT_EQ(folder.Recording().keepFree, c.keepFree) << c.entries;
+        EXPECT_EQ(folder.Recording().deleteOldest, c.deleteOldest) << c.entries;
+    }
+    // The folder is still read by position: an entry named like a setting in its place is the
+    // folder's.
+    WriteSettingFile("<Setting><SegmentSeconds value=\"/x\" /><SegmentSeconds value=\"60\" />"
+                     "</Setting>");
+    CRecordingFolder folder(m_file);
+    EXPECT_TRUE(folder.Load());
+    EXPECT_EQ(folder.VideoPath(), L"/x");
+    EXPECT_EQ(folder.Recording().segmentSeconds, 60);
+    EXPECT_EQ(CRecordingFolder(m_file).Recording(), defaults);
+}
+
+TEST_F(RecordingFolderTest, WriteKeepsTheFolderEntryAsItWasAndAddsOrUpdatesTheSettings) {
+    WriteSettingFile(std::string(kDeclaration) +
+                     "<Setting><VideoPath value=\"/old\" /><KeepFree value=\"1G\" />"
+                     "<Later value=\"kept\" /></Setting>");
+    CRecordingFolder folder(m_file);
+    ASSERT_TRUE(folder.Load());
+    RecordingSettings settings;
+    settings.segmentSeconds = 900;
+    settings.keepFree = 1536ull << 20;
+    settings.deleteOldest = false;
+    folder.SetRecording(settings);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Updated);
+
+    TiXmlDocument document(m_file.c_str());
+    ASSERT_TRUE(document.LoadFile(TIXML_ENCODING_UTF8));
+    const TiXmlElement* element = document.RootElement()->FirstChildElement();
+    EXPECT_EQ(element->ValueStr(), "VideoPath");
+    EXPECT_STREQ(element->Attribute("value"), "/old");
+    const std::pair<const char*, const char*> entries[] = {{"SegmentSeconds", "900"},
+                                                           {"KeepFree", "1536M"},
+                                                           {"DeleteOldest", "false"},
+                                                           {"Later", "kept"}};
+    for (const auto& [name, value] : entries) {
+        const TiXmlElement* entry = document.RootElement()->FirstChildElement(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_STREQ(entry->Attribute("value"), value) << name;
+    }
+    CRecordingFolder reread(m_file);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.Recording(), settings);
+
+    // Back to the automatic reserve, in a file written anew.
+    fs::remove(m_file);
+    settings.keepFree.reset();
+    folder.SetRecording(settings);
+    EXPECT_EQ(folder.WriteFolder(), CRecordingFolder::WriteResult::Rebuilt);
+    EXPECT_NE(ReadSettingFile().find("<KeepFree value=\"auto\" />"), std::string::npos)
+        << ReadSettingFile();
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.Recording(), settings);
+    EXPECT_EQ(reread.VideoPath(), L"/old");
+}
+
+TEST(ByteSize, ReadsBytesWithBinaryUnitsAndWritesTheShortestText) {
+    const struct {
+        const char* text;
+        std::optional<std::uint64_t> bytes;
+    } cases[] = {
+        {"0", 0},
+        {"100", 100},
+        {"12K", 12ull << 10},
+        {"12M", 12ull << 20},
+        {"2G", 2ull << 30},
+        {"3T", 3ull << 40},
+        {"16777215T", 16777215ull << 40},
+        {"16777216T", std::nullopt}, // beyond 2^64 - 1
+        {"18446744073709551616", std::nullopt},
+        {"", std::nullopt},
+        {"M", std::nullopt},
+        {"12m", std::nullopt},
+        {"12MB", std::nullopt},
+        {"1.5G", std::nullopt},
+        {"-1M", std::nullopt},
+        {" 12M", std::nullopt},
+        {"12P", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseByteSize(c.text), c.bytes) << c.text;
+    }
+    for (const std::uint64_t bytes :
+         {0ull, 1ull, 1023ull, 1024ull, 1536ull << 20, 2ull << 30, 5ull << 50, 1025ull}) {
+        EXPECT_EQ(ParseByteSize(ByteSizeText(bytes)), bytes) << ByteSizeText(bytes);
+    }
+    EXPECT_EQ(ByteSizeText(2ull << 30), "2G");
+    EXPECT_EQ(ByteSizeText(1536ull << 20), "1536M");
+    EXPECT_EQ(ByteSizeText(5ull << 50), "5120T");
+    EXPECT_EQ(ReadableByteSize(900), "900 B");
+    EXPECT_EQ(ReadableByteSize(1536), "1.5 KB");
+    EXPECT_EQ(ReadableByteSize(12ull << 30), "12.0 GB");
+    EXPECT_EQ(ReadableByteSize(3ull << 40), "3.0 TB");
+}
+
+TEST(SegmentSeconds, AreWholeSecondsFromOneToADay) {
+    EXPECT_EQ(ParseSegmentSeconds("1"), 1);
+    EXPECT_EQ(ParseSegmentSeconds("3600"), 3600);
+    EXPECT_EQ(ParseSegmentSeconds("86400"), 86400);
+    for (const char* bad : {"0", "-60", "86401", "60s", "1.5", "", " 60", "1e3"}) {
+        EXPECT_FALSE(ParseSegmentSeconds(bad)) << bad;
     }
 }
 

@@ -157,4 +157,34 @@ TEST_F(SettingsTabTest, AFailedSaveKeepsRecordingIntoTheFolderSavedBefore) {
     EXPECT_EQ(dialog.handler.Folder().VideoPath(), L"/srv/before");
 }
 
+TEST_F(SettingsTabTest, ShowsTheFreeSpaceAgainstTheReserveAndSavesTheDeletionAtEachClick) {
+    std::ofstream(m_settingFile)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+        << "<Setting><VideoPath value=\"" << m_directory.string()
+        << "/not-yet-made\" /><KeepFree value=\"12M\" />"
+        << "<DeleteOldest value=\"false\" /></Setting>\n";
+    CSettingsDialog& dialog = Open(m_settingFile);
+    // The folder is made at the first recording: its parent's file system is the one.
+    const WString line = dialog.view.GetElementText(CUIHandlerSetting::kFreeSpaceLine);
+    EXPECT_TRUE(line.starts_with(L"可用空间：")) << WideToUtf8(line);
+    EXPECT_TRUE(line.ends_with(L"（保留12.0 MB）")) << WideToUtf8(line);
+    EXPECT_FALSE(dialog.view.IsElementChecked(CUIHandlerSetting::kDeleteCheck));
+
+    for (const bool deleteOldest : {true, false}) {
+        // Clicks apart, not a double click.
+        PumpFor(std::chrono::milliseconds(800));
+        InjectClickOnElement(dialog, CUIHandlerSetting::kDeleteCheck);
+        headless::PumpMessages();
+        EXPECT_EQ(dialog.view.IsElementChecked(CUIHandlerSetting::kDeleteCheck), deleteOldest);
+        CRecordingFolder saved(m_settingFile);
+        ASSERT_TRUE(saved.Load());
+        EXPECT_EQ(saved.Recording().deleteOldest, deleteOldest);
+        EXPECT_EQ(saved.Recording().keepFree, 12u << 20);
+        EXPECT_EQ(dialog.handler.Folder().Recording().deleteOldest, deleteOldest);
+    }
+    // Without a setting, the box is checked: deletion is on by default.
+    fs::remove(m_settingFile);
+    EXPECT_TRUE(Open(m_settingFile).view.IsElementChecked(CUIHandlerSetting::kDeleteCheck));
+}
+
 } // namespace

@@ -83,6 +83,12 @@ TEST(ShippedResourcesTest, StringTableHoldsEveryText) {
         {1001, L"Vistrel感谢您的使用！"},
         {1002, L"没有检测到摄像头！"},
         {1003, L"通道%d的录像文件无法写入！"},
+        {1004, L"摄像头已断开，正在重新连接…"},
+        {1005, L"录像文件无法写入，正在重试…"},
+        {1006, L"磁盘空间已到保留值，录像已暂停"},
+        {1007, L"通道%d：%s"},
+        {1008, L"可用空间：%s（保留%s）"},
+        {1009, L"空间不足时删除最早的录像"},
     };
     for (const auto& [id, text] : expected) {
         const WString* found = table.Get(id);
@@ -419,6 +425,8 @@ TEST(ShippedResourcesTest, StyleListHoldsEveryClassUnquoted) {
         {"linkbtn",
          {{"name", "linkbtn"}, {"crtext", "3064A5"}, {"crhover", "FF0000"}, {"cursor", "hand"}}},
         {"subjecttext", {{"name", "subjecttext"}, {"font", "0004"}, {"crtext", "800000"}}},
+        {"statustext",
+         {{"name", "statustext"}, {"font", "0000"}, {"crtext", "800000"}, {"textmode", "10"}}},
         {"client", {{"name", "client"}, {"margin", "10"}}},
         {"linkimage", {{"name", "linkimage"}, {"cursor", "hand"}}},
         {"mark",
@@ -465,7 +473,7 @@ TEST(ShippedResourcesTest, StyleListHoldsEveryClassUnquoted) {
         }
     }
     EXPECT_EQ(classes.count("linktext"), 2u);
-    EXPECT_EQ(classes.size(), 56u);
+    EXPECT_EQ(classes.size(), 57u);
 }
 
 // One element a layout must hold: its tag, some attributes and (when given) its text.
@@ -610,6 +618,7 @@ TEST(ShippedResourcesTest, LayoutsHoldTheElementsTheDialogsUse) {
          "button",
          {{"id", "10034"}, {"pos", "|-30,|20,|30,|40"}, {"class", "normalbtn"}},
          "关闭"},
+        {521, "text", {{"id", "10037"}, {"pos", "8,|60,-8,-8"}, {"class", "statustext"}}, ""},
         {521, "img", {{"skin", "bg"}, {"pos", "0,0,-0,-0"}, {"transparent", "1"}}, ""},
         {522, "dlg", {{"pos", "1,7,200,-0"}, {"class", "panel"}}, ""},
         {522, "b", {}, "参数设定"},
@@ -621,6 +630,8 @@ TEST(ShippedResourcesTest, LayoutsHoldTheElementsTheDialogsUse) {
          "button",
          {{"id", "10067"}, {"class", "normalbtn"}, {"pos", "-180,|-30,-100,|-10"}},
          "浏览..."},
+        {522, "text", {{"id", "10069"}, {"pos", "200,|-6,-200,|8"}}, ""},
+        {522, "check", {{"id", "10068"}, {"pos", "200,|10"}}, "%str1009%"},
         {522,
          "button",
          {{"id", "10064"}, {"class", "normalbtn"}, {"pos", "|-80,|30,|80,|60"}},
@@ -860,7 +871,7 @@ TEST(ShippedResourcesTest, EveryStyleSkinExistsOrIsKnownUndefined) {
         }
         ++classes;
     }
-    EXPECT_EQ(classes, 56);
+    EXPECT_EQ(classes, 57);
     // A few values as the classes define them, with the start-up base font of height -12.
     BkStylePool& pool = BkStylePool::Instance();
     EXPECT_EQ(pool.Get("mainbody").xMargin, 7);

@@ -1,6 +1,7 @@
 // Command-line options of vistrel-record.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ struct RecorderOptions {
     std::optional<std::string> folder;
     // 0: until a termination signal.
     double seconds = 10;
+    // Each unset one is taken from the user's settings file (else its default).
+    std::optional<int> segmentSeconds;
+    std::optional<std::uint64_t> keepFree;
+    bool noDelete = false;
     // Where to write the last video wall picture as PNG; empty: nowhere.
     std::string wallFile;
     bool help = false;

@@ -38,6 +38,11 @@ LRESULT CRecorderWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     case WM_NO_CAMERA:
         self->m_noCamera = true;
         return 0;
+    case WM_CAMERA_STATUS:
+        if (self->onCameraStatus) {
+            self->onCameraStatus(static_cast<int>(wParam), static_cast<CameraStatus>(lParam));
+        }
+        return 0;
     case WM_TIMER:
         if (self->onTimer) {
             self->onTimer(static_cast<UINT_PTR>(wParam));

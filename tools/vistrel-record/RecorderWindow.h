@@ -27,6 +27,8 @@ public:
 
     // Called for WM_TIMER.
     std::function<void(UINT_PTR timer)> onTimer;
+    // Called for WM_CAMERA_STATUS.
+    std::function<void(int camera, CameraStatus status)> onCameraStatus;
 
 private:
     static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

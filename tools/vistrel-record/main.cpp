@@ -27,6 +27,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -69,25 +70,31 @@ void PrintProgress(const CCameraManager& manager, double seconds) {
     std::fflush(stdout);
 }
 
-// One line per camera; true when every camera that recorded has a finished file.
+// One line per stream file (a camera whose file was cut, or that came back, has several);
+// true when every camera that recorded has only finished files.
 bool PrintResults(const CCameraManager& manager) {
     bool allFinished = true;
     int recorded = 0;
     for (int camera = 0; camera < manager.CameraCount(); ++camera) {
-        const std::string file = manager.Slot(camera).FileName();
-        if (file.empty()) {
+        const auto files = manager.Slot(camera).Files();
+        if (files.empty()) {
             std::printf("camera %d: no file (the camera could not be opened)\n", camera);
             continue;
         }
         ++recorded;
-        std::error_code error;
-        const auto bytes = fs::file_size(file, error);
-        const bool finished = !error && IsFinishedStream(file);
-        allFinished = allFinished && finished;
-        std::printf("camera %d: %s frames=%lld bytes=%llu%s\n", camera, file.c_str(),
-                    static_cast<long long>(manager.Slot(camera).FramesRecorded()),
-                    error ? 0ULL : static_cast<unsigned long long>(bytes),
-                    finished ? "" : " (not finished)");
+        std::printf("camera %d: sent=%lld recorded=%lld\n", camera,
+                    static_cast<long long>(manager.Slot(camera).FramesSent()),
+                    static_cast<long long>(manager.Slot(camera).FramesRecorded()));
+        for (const CVideoThread::RecordedFile& file : files) {
+            std::error_code error;
+            const auto bytes = fs::file_size(file.path, error);
+            const bool finished = !error && IsFinishedStream(file.path);
+            allFinished = allFinished && finished;
+            std::printf("camera %d: %s frames=%lld bytes=%llu%s\n", camera, file.path.c_str(),
+                        static_cast<long long>(file.frames),
+                        error ? 0ULL : static_cast<unsigned long long>(bytes),
+                        finished ? "" : " (not finished)");
+        }
     }
     if (recorded == 0) {
         std::fprintf(stderr, "vistrel-record: no camera recorded\n");
@@ -127,7 +134,14 @@ int main(int argc, char** argv) {
     // libx264's statistics at every close would drown the progress lines.
     av_log_set_level(AV_LOG_ERROR);
 
+    // The settings file gives what the options leave open.
     CRecordingFolder folder;
+    folder.Load();
+    RecordingSettings recording = folder.Recording();
+    recording.segmentSeconds = options->segmentSeconds.value_or(recording.segmentSeconds);
+    recording.keepFree = options->keepFree ? options->keepFree : recording.keepFree;
+    recording.deleteOldest = recording.deleteOldest && !options->noDelete;
+    folder.SetRecording(recording);
     if (options->folder) {
         std::error_code folderError;
         const fs::path path = fs::absolute(*options->folder, folderError);
@@ -138,8 +152,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         folder.SetVideoPath(FromUtf8(path.string()));
-    } else {
-        folder.Load();
     }
 
     CRecorderWindow window(!options->wallFile.empty());
@@ -153,6 +165,16 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    window.onCameraStatus = [&](int camera, CameraStatus status) {
+        static const std::map<CameraStatus, const char*> texts{
+            {CameraStatus::Recording, "recording"},
+            {CameraStatus::Gone, "gone, looked for again every few seconds"},
+            {CameraStatus::FileFailed, "its file cannot be written, a new one is tried"},
+            {CameraStatus::Paused, "paused: the disk is at its reserve"},
+        };
+        std::printf("%5.1f s  camera %d: %s\n", elapsed(), camera, texts.at(status));
+        std::fflush(stdout);
     };
     bool stopping = false;
     window.onTimer = [&](UINT_PTR timer) {

@@ -10,11 +10,15 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CFuzzedV4l2Api : public IV4l2Api {
 public:
     explicit CFuzzedV4l2Api(FuzzedDataProvider& input) : m_input(input) {}
 
+    // The camera under test is opened by its path: no node list is asked for.
+    std::vector<std::string> VideoNodes(const std::string&) override { return {}; }
     int Open(const std::string& path, int flags) override;
     int Close(int fd) override;
     int Ioctl(int fd, unsigned long request, void* argument) override;

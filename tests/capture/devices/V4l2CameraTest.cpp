@@ -165,6 +165,9 @@ class CEndlessFrames : public IV4l2Api {
 public:
     explicit CEndlessFrames(std::shared_ptr<IV4l2Api> device) : m_device(std::move(device)) {}
 
+    std::vector<std::string> VideoNodes(const std::string& folder) override {
+        return m_device->VideoNodes(folder);
+    }
     int Open(const std::string& path, int flags) override { return m_device->Open(path, flags); }
     int Close(int fd) override { return m_device->Close(fd); }
     int Ioctl(int fd, unsigned long request, void* argument) override {
@@ -236,6 +239,36 @@ TEST_F(V4l2CameraTest, SkipsADamagedFrame) {
         EXPECT_NE(LoggedText().find("Camera " + path + ": damaged frame 1 skipped " + c.logged),
                   std::string::npos)
             << LoggedText();
+    }
+}
+
+TEST_F(V4l2CameraTest, ABurstOfDamagedFramesIsSkippedAndOnlyTwoSecondsOfThemEndTheStream) {
+    const struct {
+        int damaged;
+        bool survives;
+    } cases[] = {
+        {20, true}, // two thirds of a second at 30 frames per second
+        {55, true},
+        {70, false}, // more than two seconds
+    };
+    for (const auto& c : cases) {
+        EmulatedUvcProfile profile;
+        profile.errorFrame = 1;
+        profile.errorFrames = c.damaged;
+        const std::string path = "/dev/burst" + std::to_string(c.damaged);
+        AddCamera(path, profile);
+        auto camera = Camera(path);
+        ASSERT_TRUE(camera->Open(640, 480));
+        cv::Mat frame;
+        ASSERT_TRUE(camera->Grab(frame));
+        EXPECT_EQ(camera->Grab(frame), c.survives) << c.damaged;
+        if (c.survives) {
+            EXPECT_EQ(ReadEmulatedFrameNumber(frame), std::uint32_t(c.damaged + 1)) << c.damaged;
+        } else {
+            EXPECT_NE(LoggedText().find("Camera " + path + ": stopped: only damaged frames"),
+                      std::string::npos)
+                << LoggedText();
+        }
     }
 }
 

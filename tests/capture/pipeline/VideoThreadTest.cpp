@@ -3,6 +3,7 @@
 #include "FrameWindow.h"
 #include "SessionFixture.h"
 #include "capture/pipeline/Dispatch.h"
+#include "capture/pipeline/RecordingSession.h"
 #include "tests/support/WaitUntil.h"
 
 #include <cstdlib>
@@ -34,6 +35,21 @@ protected:
             [&](const auto& items) { return FramesOf(items, m_camera).size() >= count; });
     }
 
+    // What the slots of a session share, recording into `folder`; the statuses reported are
+    // kept in m_statuses.
+    std::shared_ptr<CRecordingSession> Session(const std::string& folder,
+                                               const RecordingSettings& settings = {}) {
+        return std::make_shared<CRecordingSession>(folder, settings,
+                                                   [this](int camera, CameraStatus status) {
+                                                       std::lock_guard lock(m_buffersLock);
+                                                       m_statuses.emplace_back(camera, status);
+                                                   });
+    }
+    std::vector<std::pair<int, CameraStatus>> Statuses() const {
+        std::lock_guard lock(m_buffersLock);
+        return m_statuses;
+    }
+
     // The image buffers of the frames the window received.
     std::set<const uchar*> Buffers() const {
         std::lock_guard lock(m_buffersLock);
@@ -42,7 +58,9 @@ protected:
 
     int m_camera = 0;
     mutable std::mutex m_buffersLock;
-    std::set<const uchar*> m_buffers; // guarded by m_buffersLock
+    // Guarded by m_buffersLock:
+    std::set<const uchar*> m_buffers;
+    std::vector<std::pair<int, CameraStatus>> m_statuses;
     CFrameWindow m_window{[this](const FrameWorkItem& item) {
         std::lock_guard lock(m_buffersLock);
         m_buffers.insert(item.image.data);
@@ -56,7 +74,7 @@ protected:
 TEST_F(VideoThreadTest, RecordsUntilStoppedAndQueuesExactlyOneFinalItemLast) {
     // Refuses 640 x 480, so the thread's second try at 320 x 240 is what records.
     UseCameras("test:320x240");
-    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     ASSERT_TRUE(WaitForFrames(4));
     Stop();
@@ -88,7 +106,7 @@ TEST_F(VideoThreadTest, RecordsUntilStoppedAndQueuesExactlyOneFinalItemLast) {
 
 TEST_F(VideoThreadTest, FramesAreGrabbedIntoAFewImagesUsedAgainAndAgain) {
     UseCameras("test:320x240");
-    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     ASSERT_TRUE(WaitForFrames(15));
     Stop();
@@ -101,7 +119,7 @@ TEST_F(VideoThreadTest, FramesAreGrabbedIntoAFewImagesUsedAgainAndAgain) {
 
 TEST_F(VideoThreadTest, CameraThatStopsDeliveringStillGetsItsFileFinished) {
     UseCameras("test:320x240,frames=4"); // the probe frame, then three frames
-    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join(); // ends on its own
     ASSERT_TRUE(WaitUntilIdle());
@@ -122,7 +140,7 @@ TEST_F(VideoThreadTest, CameraThatStopsDeliveringStillGetsItsFileFinished) {
 
 TEST_F(VideoThreadTest, ACameraWithoutAProbeFrameLeavesNoFile) {
     UseCameras("test:320x240,frames=0");
-    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());
@@ -133,27 +151,37 @@ TEST_F(VideoThreadTest, ACameraWithoutAProbeFrameLeavesNoFile) {
 
 TEST_F(VideoThreadTest, CameraThatCannotOpenQueuesNothingAndNamesNoFile) {
     UseCameras("test:fail");
-    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     EXPECT_TRUE(m_slot.FileName().empty());
     EXPECT_TRUE(fs::is_empty(m_folder));
 }
 
-TEST_F(VideoThreadTest, SessionStartedAtNewYearsEveNamesItsFileByTheStartingSecond) {
+TEST_F(VideoThreadTest, SessionStartedAtNewYearsEveNamesItsFilesByTheirStartingSeconds) {
     m_camera = 3;
     UseCameras("test:fail;test:fail;test:fail;test:320x240,frames=3");
+    // One second per frame: the second frame comes at midnight, a full hour, and starts a new
+    // file.
     CSteppingClock clock(2026, 12, 31, 23, 59, 59);
     m_slot.SetClock(clock.Clock());
-    m_slot.SetSession(&m_dispatch, 3, 4, Folder());
+    m_slot.SetSession(&m_dispatch, 3, 4, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());
-    EXPECT_EQ(m_slot.FileName(), Folder() + "/通道3_20261231-235959.avi");
+    const auto files = m_slot.Files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].path, Folder() + "/通道3_20261231-235959.avi");
+    EXPECT_EQ(files[1].path, Folder() + "/通道3_20270101-000000.avi");
+    EXPECT_EQ(m_slot.FileName(), files[1].path);
     const auto frames = FramesOf(m_window.Items(), 3);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].cameraCount, 4);
-    EXPECT_EQ(FinishedStream(m_slot.FileName()).size(), 2u);
+    for (const auto& file : files) {
+        EXPECT_EQ(FinishedStream(file.path).size(), 1u) << file.path;
+        EXPECT_EQ(file.frames, 1) << file.path;
+    }
+    EXPECT_EQ(m_slot.FramesRecorded(), 2);
 }
 
 TEST_F(VideoThreadTest, RestartWhileStoppingWaitsForThePreviousRunAndNeverOverwritesItsFile) {
@@ -162,7 +190,7 @@ TEST_F(VideoThreadTest, RestartWhileStoppingWaitsForThePreviousRunAndNeverOverwr
     CSteppingClock clock(2026, 6, 1, 12, 0, 0);
     clock.Freeze();
     m_slot.SetClock(clock.Clock());
-    m_slot.SetSession(&m_dispatch, 0, 1, Folder());
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(Folder()));
     ASSERT_TRUE(m_slot.Start());
     ASSERT_TRUE(WaitForFrames(2));
     const std::string first = m_slot.FileName();
@@ -199,7 +227,7 @@ TEST_F(VideoThreadTest, EmptyRecordingFolderRecordsIntoTheUsersVideosFolder) {
     const std::string saved = old ? old : "";
     setenv("XDG_VIDEOS_DIR", videos.c_str(), 1);
     UseCameras("test:320x240,frames=2");
-    m_slot.SetSession(&m_dispatch, 0, 1, "");
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(""));
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());
@@ -216,7 +244,7 @@ TEST_F(VideoThreadTest, ASavedFolderThatIsMissingIsCreatedWhenTheRecordingStarts
     // Saved before it was ever recorded into: neither it nor its parent exists yet.
     const std::string saved = Folder() + "/not yet/录像";
     UseCameras("test:320x240,frames=2");
-    m_slot.SetSession(&m_dispatch, 0, 1, saved);
+    m_slot.SetSession(&m_dispatch, 0, 1, Session(saved));
     ASSERT_TRUE(m_slot.Start());
     m_slot.Join();
     ASSERT_TRUE(WaitUntilIdle());

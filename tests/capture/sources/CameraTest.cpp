@@ -1,5 +1,7 @@
 #include "capture/sources/CameraDS.h"
+#include "capture/sources/CameraDeviceFactory.h"
 #include "capture/sources/CameraSource.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +30,13 @@ CameraSource TestSource(int width = 640, int height = 480, bool only = false, bo
 }
 
 CameraSource EmulatedSource(const std::string& entry, int bus = -1, int unplugAfter = -1,
-                            int stallAfter = -1) {
+                            int stallAfter = -1, int replugAfter = -1) {
     CameraSource source;
     source.devicePath = entry;
     source.emulated = EmulatedUvcProfile{};
     source.emulated->unplugAfter = unplugAfter;
     source.emulated->stallAfter = stallAfter;
+    source.emulated->replugAfter = replugAfter;
     source.usbBus = bus;
     return source;
 }
@@ -57,6 +60,13 @@ TEST(CameraList, ParsesEveryKindOfSource) {
         {"emulated:bus=1", {EmulatedSource("emulated:bus=1", 1)}},
         {"emulated:bus=1,unplug=90", {EmulatedSource("emulated:bus=1,unplug=90", 1, 90)}},
         {"emulated:stall=5", {EmulatedSource("emulated:stall=5", -1, -1, 5)}},
+        {"emulated:unplug=60,replug=45",
+         {EmulatedSource("emulated:unplug=60,replug=45", -1, 60, -1, 45)}},
+        {"emulated:absent=30", {[] {
+             CameraSource source = EmulatedSource("emulated:absent=30");
+             source.emulated->absentFor = 30;
+             return source;
+         }()}},
         {"emulated;test", {EmulatedSource("emulated"), TestSource()}},
         {" test ;; test:fail ;", {TestSource(), TestSource(640, 480, false, true)}},
         {"", {}},
@@ -69,10 +79,11 @@ TEST(CameraList, ParsesEveryKindOfSource) {
 }
 
 TEST(CameraList, UnknownEntriesKeepTheirPlaceAsCamerasThatCannotOpen) {
-    for (const char* bad : {"camera", "test:abc", "test:0x240", "test:321x240", "test:frames=-1",
-                            "test:frames=x", "test:frames=", "test:320x240,loud", "testing",
-                            "emulated:", "emulatedx", "emulated:bus=x", "emulated:unplug=-1",
-                            "emulated:stall=-1", "emulated:loud", "emulated:320x240"}) {
+    for (const char* bad :
+         {"camera", "test:abc", "test:0x240", "test:321x240", "test:frames=-1", "test:frames=x",
+          "test:frames=", "test:320x240,loud", "testing", "emulated:", "emulatedx",
+          "emulated:bus=x", "emulated:unplug=-1", "emulated:stall=-1", "emulated:replug=-1",
+          "emulated:replug=", "emulated:loud", "emulated:320x240"}) {
         const CameraListParse parse = ParseCameraList(std::string("test;") + bad + ";test");
         ASSERT_EQ(parse.sources.size(), 3u) << bad;
         EXPECT_TRUE(parse.sources[1].failsToOpen) << bad;
@@ -164,4 +175,38 @@ TEST(CameraDS, CameraThatGoesAwayAfterCountingFailsWithoutShiftingTheOthers) {
     EXPECT_EQ(camera.FrameWidth(), 320);
     unsetenv("VISTREL_CAMERAS");
     SetCameraListOverride(std::nullopt); // forgets the count
+}
+
+TEST(CameraList, EmulatedWebcamsAreFoundAgainAtTheNodeTheyComeBackAt) {
+    // Unplugged after three frames, back six frames' time later, at the next free nodes.
+    CameraList list("emulated:unplug=3,replug=6;test;emulated");
+    const std::vector<CameraSource> sources = CountCameraSources();
+    ASSERT_EQ(sources.size(), 3u);
+    EXPECT_EQ(sources[0].devicePath, "emulated/video0");
+    EXPECT_EQ(sources[2].devicePath, "emulated/video2");
+    EXPECT_TRUE(sources[0].identity.IsKnown());
+    EXPECT_NE(sources[0].identity, sources[2].identity);
+    EXPECT_EQ(sources[0].devices, sources[2].devices); // one set of nodes for the list
+    // A test camera is always where it was; a node another slot records is not taken.
+    EXPECT_EQ(FindCameraSource(sources[1], {}), sources[1]);
+    EXPECT_EQ(FindCameraSource(sources[2], {"emulated/video2"}), std::nullopt);
+    EXPECT_EQ(FindCameraSource(sources[2], {"emulated/video0"}), sources[2]);
+
+    CCameraDS camera;
+    ASSERT_TRUE(camera.Open(0, 640, 480));
+    cv::Mat frame;
+    int frames = 0;
+    while (frames < 100 && camera.GrabFrame(frame)) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+    camera.Close();
+    std::optional<CameraSource> back;
+    ASSERT_TRUE(WaitUntil([&] { return (back = FindCameraSource(sources[0], {})).has_value(); },
+                          kWaitLimit));
+    EXPECT_EQ(back->devicePath, "emulated/video4");
+    EXPECT_EQ(back->identity, sources[0].identity);
+    const auto device = MakeCameraDevice(*back);
+    ASSERT_TRUE(device->Open(640, 480));
+    EXPECT_TRUE(device->Grab(frame));
 }
