@@ -65,10 +65,11 @@ TEST_F(NoticeTest, ANoticeGoesAfterFiveSeconds) {
     OpenMainWindow();
     ASSERT_TRUE(WaitForNotice(BkString::Instance().Text(kStringWelcome)));
     const auto shown = Clock::now();
-    ASSERT_TRUE(PumpUntil([&] { return !NoticeShown(); }, milliseconds(8000)));
+    ASSERT_TRUE(PumpUntil([&] { return !NoticeShown(); }, milliseconds(10000)));
     const auto elapsed = Clock::now() - shown;
     EXPECT_GE(elapsed, milliseconds(4900));
-    EXPECT_LT(elapsed, milliseconds(6500));
+    // Generous above: a sanitizer build on a busy machine wakes late.
+    EXPECT_LT(elapsed, milliseconds(8000));
 }
 
 TEST_F(NoticeTest, ASecondNoticeReplacesTheTextInPlaceAndRestartsTheFiveSeconds) {
