@@ -135,6 +135,7 @@ TEST_F(StreamFileTest, TheOwnerHearsOncePerSessionWhichCameraCannotRecord) {
     clock.Freeze(); // every session names its files after the same second
     CRecordingFolder recordingFolder("unused-setting.xml");
     recordingFolder.SetVideoPath(FromUtf8(Folder()));
+    recordingFolder.SetRecording(WithoutReserve());
     CFrameWindow window;
     CCameraManager manager;
     manager.SetOwner(window.Handle(), &recordingFolder);
