@@ -75,3 +75,9 @@ double MinU(const DecodedPicture& picture, cv::Rect lumaRegion) {
     cv::minMaxLoc(picture.u(ChromaRegion(lumaRegion)), &lowest);
     return lowest;
 }
+
+RecordingSettings WithoutReserve() {
+    RecordingSettings settings;
+    settings.keepFree = 0;
+    return settings;
+}

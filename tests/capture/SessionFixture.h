@@ -5,6 +5,7 @@
 #include "H264Decoding.h"
 #include "capture/pipeline/WallClock.h"
 #include "capture/sources/CameraSource.h"
+#include "settings/RecordingSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,10 @@ private:
     std::atomic<std::time_t> m_next;
     std::time_t m_step = 1; // set before the clock is handed out
 };
+
+// Recording settings that keep no space free, so that a test records whatever the machine's
+// disk holds (the disk reserve has tests of its own).
+RecordingSettings WithoutReserve();
 
 // Lowest chroma U of a region of a decoded picture, in luma coordinates; the
 // overlay's yellow text pulls U far below the neutral 128 of the test camera's grey band.

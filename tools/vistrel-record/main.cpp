@@ -86,6 +86,12 @@ bool PrintResults(const CCameraManager& manager) {
                     static_cast<long long>(manager.Slot(camera).FramesSent()),
                     static_cast<long long>(manager.Slot(camera).FramesRecorded()));
         for (const CVideoThread::RecordedFile& file : files) {
+            // The disk reserve deletes the oldest recordings, also of this session.
+            if (!fs::exists(file.path)) {
+                std::printf("camera %d: %s frames=%lld (deleted)\n", camera, file.path.c_str(),
+                            static_cast<long long>(file.frames));
+                continue;
+            }
             std::error_code error;
             const auto bytes = fs::file_size(file.path, error);
             const bool finished = !error && IsFinishedStream(file.path);

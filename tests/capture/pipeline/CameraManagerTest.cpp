@@ -36,6 +36,7 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         m_recordingFolder.SetVideoPath(FromUtf8(Folder()));
+        m_recordingFolder.SetRecording(WithoutReserve());
         m_manager.SetOwner(m_window.Handle(), &m_recordingFolder);
         m_manager.SetClock(m_clock.Clock());
     }
@@ -404,6 +405,7 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         m_recordingFolder.SetVideoPath(FromUtf8(Folder()));
+        m_recordingFolder.SetRecording(WithoutReserve());
         CTestWindowSetup setup;
         setup.handler = [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (msg != WM_VIDEO_FRAME) {

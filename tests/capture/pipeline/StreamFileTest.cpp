@@ -171,6 +171,7 @@ TEST_F(StreamFileTest, TheOwnerHearsOncePerSessionWhichCameraCannotRecord) {
     // The folder cannot be made: a file stands where its parent should be.
     std::ofstream(File("blocked")) << "in the way";
     recordingFolder.SetVideoPath(FromUtf8(File("blocked/videos")));
+    recordingFolder.SetRecording(WithoutReserve());
     CFrameWindow window;
     CCameraManager manager;
     manager.SetOwner(window.Handle(), &recordingFolder);

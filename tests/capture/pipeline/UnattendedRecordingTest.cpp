@@ -36,7 +36,7 @@ protected:
         SessionTest::TearDown();
     }
 
-    void Start(const std::string& folder, const RecordingSettings& settings = NoReserve()) {
+    void Start(const std::string& folder, const RecordingSettings& settings = WithoutReserve()) {
         m_folderInUse = folder;
         m_slot.SetSession(
             &m_dispatch, 0, 1,
@@ -51,11 +51,6 @@ protected:
         m_dispatch.WakeWaiters();
         m_slot.Join();
         EXPECT_TRUE(WaitUntil([this] { return m_dispatch.IsIdle(); }, kEncodingWaitLimit));
-    }
-    static RecordingSettings NoReserve() {
-        RecordingSettings settings;
-        settings.keepFree = 0;
-        return settings;
     }
 
     std::vector<CameraStatus> Statuses() const {
@@ -165,7 +160,7 @@ TEST_F(UnattendedRecordingTest, FilesAreCutAtEachMultipleOfTheirLengthWithNoFram
         const std::string folder = Folder() + "/" + std::to_string(c.segmentSeconds);
         CSteppingClock clock(2026, 3, 1, c.hour, c.minute, c.second);
         m_slot.SetClock(clock.Clock());
-        RecordingSettings settings = NoReserve();
+        RecordingSettings settings = WithoutReserve();
         settings.segmentSeconds = c.segmentSeconds;
         Start(folder, settings);
         ASSERT_TRUE(WaitForFiles(2));

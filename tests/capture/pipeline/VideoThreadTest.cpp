@@ -37,8 +37,8 @@ protected:
 
     // What the slots of a session share, recording into `folder`; the statuses reported are
     // kept in m_statuses.
-    std::shared_ptr<CRecordingSession> Session(const std::string& folder,
-                                               const RecordingSettings& settings = {}) {
+    std::shared_ptr<CRecordingSession>
+    Session(const std::string& folder, const RecordingSettings& settings = WithoutReserve()) {
         return std::make_shared<CRecordingSession>(folder, settings,
                                                    [this](int camera, CameraStatus status) {
                                                        std::lock_guard lock(m_buffersLock);
