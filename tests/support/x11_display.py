@@ -3,16 +3,10 @@ trayer as the tray host, screen pictures read back pixel by pixel, and bounded w
 
 import os
 import re
+import select
 import subprocess
 import tempfile
 import time
-
-
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return f":{n}"
-    raise RuntimeError("no free X display number")
 
 
 def wait_until(condition, timeout, what, interval=0.05):
@@ -59,11 +53,28 @@ class Window:
 
 class Display:
     def __init__(self, width=1024, height=768):
-        self.name = free_display()
         self.width, self.height = width, height
+        # Xvfb picks a free display number itself and tells it, so that tests running at once
+        # never race for the same one.
+        read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            self.server.kill()
+            raise RuntimeError("Xvfb did not tell its display number")
+        self.name = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.name)
         self.tray = None
         wait_until(lambda: subprocess.call(["xdotool", "getmouselocation"], env=self.env,
