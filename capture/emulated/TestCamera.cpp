@@ -68,17 +68,17 @@ std::shared_ptr<const cv::Mat> SharedGradient(int width, int height) {
 
 } // namespace
 
-CTestCamera::CTestCamera(const TestCameraSpec& spec) : m_spec(spec) {}
+CTestCamera::CTestCamera(const TestCameraOptions& options) : m_options(options) {}
 
 bool CTestCamera::Open(int width, int height) {
-    if (m_spec.failsToOpen) {
+    if (m_options.failsToOpen) {
         return false;
     }
-    if (m_spec.onlyThisSize && (width != m_spec.width || height != m_spec.height)) {
+    if (m_options.onlyThisSize && (width != m_options.width || height != m_options.height)) {
         return false;
     }
-    m_width = m_spec.width;
-    m_height = m_spec.height;
+    m_width = m_options.width;
+    m_height = m_options.height;
     m_gradient = SharedGradient(m_width, m_height);
     m_openedAt = std::chrono::steady_clock::now();
     m_lastFrameNumber = -1;
@@ -87,7 +87,7 @@ bool CTestCamera::Open(int width, int height) {
 }
 
 bool CTestCamera::Grab(cv::Mat& frame) {
-    if (m_width == 0 || (m_spec.frameLimit >= 0 && m_delivered >= m_spec.frameLimit)) {
+    if (m_width == 0 || (m_options.frameLimit >= 0 && m_delivered >= m_options.frameLimit)) {
         return false;
     }
     // Wait for the frame after the last one handed out, then hand out the newest: a slow

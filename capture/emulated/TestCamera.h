@@ -9,7 +9,7 @@
 #include <memory>
 
 // What a test camera is asked to be.
-struct TestCameraSpec {
+struct TestCameraOptions {
     int width = 640;
     int height = 480;
     // Refuses every other size; without it the camera opens at its own size whatever is asked,
@@ -22,7 +22,7 @@ struct TestCameraSpec {
 
 class CTestCamera : public ICameraDevice {
 public:
-    explicit CTestCamera(const TestCameraSpec& spec);
+    explicit CTestCamera(const TestCameraOptions& options);
 
     bool Open(int width, int height) override;
     int Width() const override { return m_width; }
@@ -57,7 +57,7 @@ private:
     NumberLayout LayoutOf(const std::string& number) const;
     void Render(long frameNumber, cv::Mat& frame) const;
 
-    TestCameraSpec m_spec;
+    TestCameraOptions m_options;
     int m_width = 0;
     int m_height = 0;
     std::chrono::steady_clock::time_point m_openedAt;

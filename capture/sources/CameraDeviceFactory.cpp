@@ -6,9 +6,9 @@
 
 std::unique_ptr<ICameraDevice> MakeCameraDevice(const CameraSource& source) {
     if (source.devicePath.empty()) {
-        return std::make_unique<CTestCamera>(TestCameraSpec{source.width, source.height,
-                                                            source.onlyThisSize, source.failsToOpen,
-                                                            source.frameLimit});
+        return std::make_unique<CTestCamera>(
+            TestCameraOptions{source.width, source.height, source.onlyThisSize, source.failsToOpen,
+                              source.frameLimit});
     }
     // An emulated webcam is met in the nodes its list was read into, so that it is the same
     // camera for every opening until the list is read again.

@@ -7,7 +7,7 @@
 // The frame number is drawn large in the middle of the picture: two frames differ there, and a
 // frame redrawn with its number covered matches the number's outline nowhere else.
 TEST(TestCamera, PictureShowsItsFrameNumber) {
-    CTestCamera camera(TestCameraSpec{.width = 320, .height = 240, .onlyThisSize = true});
+    CTestCamera camera(TestCameraOptions{.width = 320, .height = 240, .onlyThisSize = true});
     ASSERT_TRUE(camera.Open(320, 240));
     cv::Mat frame;
     ASSERT_TRUE(camera.Grab(frame));
