@@ -17,18 +17,14 @@ static_assert(CPresetGovernor::kPresetCount == CStreamEncoder::kPresetCount);
 
 namespace {
 
-int WorkersFor(int asked) {
-    if (asked > 0) {
-        return asked;
-    }
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+CPresetGovernor::TimePoint Now() {
+    return std::chrono::steady_clock::now();
 }
 
 } // namespace
 
-CDispatch::CDispatch(int workers)
-    : m_workerCount(WorkersFor(workers)), m_clock([] { return std::chrono::steady_clock::now(); }) {
-}
+CDispatch::CDispatch()
+    : m_workerCount(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {}
 
 CDispatch::~CDispatch() {
     ClearStarted();
@@ -39,11 +35,6 @@ CDispatch::~CDispatch() {
 
 void CDispatch::SetTargetWindow(HWND window) {
     m_wall.SetTargetWindow(window);
-}
-
-void CDispatch::SetGovernorClock(std::function<CPresetGovernor::TimePoint()> clock) {
-    std::lock_guard lock(m_lock);
-    m_clock = std::move(clock);
 }
 
 void CDispatch::PlanSession(int cameras) {
@@ -60,7 +51,7 @@ void CDispatch::Push(FrameWorkItemPtr item) {
         std::lock_guard lock(m_lock);
         if (m_recording.empty()) {
             // A session begins: the governor starts from what the workers did so far.
-            m_governor.Begin({m_clock(), m_busy, m_encoded, m_queue.size(), m_workerCount, 1});
+            m_governor.Begin({Now(), m_busy, m_encoded, m_queue.size(), m_workerCount, 1});
         }
         ++m_pending[item->cameraIndex];
         m_recording.insert(item->cameraIndex);
@@ -190,7 +181,7 @@ void CDispatch::Govern() {
     for (const auto& [camera, rate] : m_rates) {
         demand += rate;
     }
-    m_preset.store(m_governor.Observe({m_clock(), m_busy, m_encoded, m_queue.size(), m_workerCount,
+    m_preset.store(m_governor.Observe({Now(), m_busy, m_encoded, m_queue.size(), m_workerCount,
                                        static_cast<int>(m_recording.size()), demand}));
 }
 

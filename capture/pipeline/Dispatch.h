@@ -18,7 +18,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,14 +30,12 @@ public:
     // a moment; the preset governor makes encoding fast enough before the queue fills.
     static constexpr int kMaxPendingPerCamera = 8;
 
-    // `workers`: encoding workers; 0 for one per core.
-    explicit CDispatch(int workers = 0);
+    // One encoding worker per core.
+    CDispatch();
     // Ends the thread after everything queued has been encoded and its files finished.
     ~CDispatch() override;
 
     void SetTargetWindow(HWND window);
-    // The clock the preset governor reads (tests give their own).
-    void SetGovernorClock(std::function<CPresetGovernor::TimePoint()> clock);
     // Appends the item; never waits for room, so final items are never held up.
     void Push(FrameWorkItemPtr item);
     // Waits while `camera` has more than kMaxPendingPerCamera items pending, for as long as
@@ -64,8 +61,6 @@ public:
     bool IsIdle() const;
     // The preset the encoders work at now (an index into CStreamEncoder::kPresets).
     int Preset() const { return m_preset.load(); }
-    int Workers() const { return m_workerCount; }
-    const CWallFeed& Wall() const { return m_wall; }
 
     void run() override;
 
@@ -90,7 +85,6 @@ private:
     std::map<int, double> m_rates;
     // Guarded by m_lock: the governor and what it reads.
     CPresetGovernor m_governor;
-    std::function<CPresetGovernor::TimePoint()> m_clock;
     std::chrono::nanoseconds m_busy{0};
     std::int64_t m_encoded = 0;
     // Signalled on every push, when a camera is free again, and on the stop request.

@@ -32,13 +32,11 @@ void CWallFeed::Offer(FrameWorkItemPtr item) {
     if (!m_target.load()) {
         return;
     }
+    // The picture replaced goes back to its pool outside the lock.
     FrameWorkItemPtr replaced;
     {
         std::lock_guard lock(m_lock);
         replaced = std::exchange(m_pictures[item->cameraIndex], std::move(item));
-    }
-    if (replaced) {
-        m_dropped.fetch_add(1);
     }
     m_wake.notify_one();
 }

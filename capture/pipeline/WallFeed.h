@@ -38,8 +38,6 @@ public:
     void Clear();
     // Nothing waits to be shown and nothing is being sent.
     bool IsIdle() const;
-    // Pictures replaced before they were shown, since the process began.
-    std::int64_t DroppedPictures() const { return m_dropped.load(); }
 
 private:
     void Run();
@@ -55,6 +53,5 @@ private:
     // The camera after the one sent last, so that every camera takes its turn.
     int m_nextCamera = 0;
     std::condition_variable m_wake;
-    std::atomic<std::int64_t> m_dropped{0};
     std::thread m_thread;
 };

@@ -18,9 +18,6 @@ public:
     CTerminationSignals(const CTerminationSignals&) = delete;
     CTerminationSignals& operator=(const CTerminationSignals&) = delete;
 
-    // False when the signals could not be watched (they then end the process as by default).
-    bool IsWatching() const { return m_signalFd >= 0; }
-
 private:
     void Watch();
 
